@@ -1,0 +1,133 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool parseInteger(const std::string& text, long long& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string usageText() {
+  return R"(Usage: bikegame [options]
+
+Ride a bike down a track against the clock.
+
+Options:
+  --help                 show this text and exit
+  --version              show the version and exit
+  --headless             no window, no sound device, fixed frame duration
+  --scene NAME           start another scene (testground, vehicletest, uitest, ...)
+  --frames N             stop after N frames
+  --seconds S            stop after S seconds of game time
+  --frame-dt S           frame duration of a headless run (default 1/60 s)
+  --seed N               seed of a headless run (default 1)
+  --trace FILE           write one JSON line per log line, game event and sample
+  --script FILE          drive the game from a timed script (see README)
+  --screenshot FILE      save a PNG of the frame at game time --at (default 0) and exit
+  --at T                 game time of --screenshot (s)
+  --prefs PATH           where the preference store lives
+  --config PATH|URL      where the remote configuration comes from
+  --content DIR          load the game's data from DIR instead of content/
+)";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+
+  using Setter = std::function<bool(const std::string&)>;
+  const std::map<std::string, Setter> valued = {
+      {"--frames", [&](const std::string& v) {
+         long long n = 0;
+         if (!parseInteger(v, n) || n < 0) return false;
+         o.frames = n;
+         return true;
+       }},
+      {"--seconds", [&](const std::string& v) {
+         double s = 0;
+         if (!parseNumber(v, s) || s < 0) return false;
+         o.seconds = s;
+         return true;
+       }},
+      {"--frame-dt", [&](const std::string& v) {
+         double s = 0;
+         if (!parseNumber(v, s) || s <= 0 || s > 1) return false;
+         o.frameSeconds = s;
+         return true;
+       }},
+      {"--seed", [&](const std::string& v) {
+         long long n = 0;
+         if (!parseInteger(v, n) || n < 0) return false;
+         o.seed = static_cast<unsigned long long>(n);
+         return true;
+       }},
+      {"--at", [&](const std::string& v) {
+         double s = 0;
+         if (!parseNumber(v, s) || s < 0) return false;
+         o.screenshotAt = s;
+         return true;
+       }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+      {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
+      {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
+      {"--prefs", [&](const std::string& v) { o.prefsPath = v; return !v.empty(); }},
+      {"--config", [&](const std::string& v) { o.configSource = v; return !v.empty(); }},
+      {"--content", [&](const std::string& v) { o.contentDir = v; return !v.empty(); }},
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (auto it = valued.find(arg); it != valued.end()) {
+      if (!hasInlineValue) {
+        if (i + 1 >= args.size()) {
+          result.error = arg + " needs a value";
+          return result;
+        }
+        value = args[++i];
+      }
+      if (!it->second(value)) {
+        result.error = "invalid value for " + arg + ": '" + value + "'";
+        return result;
+      }
+    } else {
+      result.error = "unknown option '" + args[i] + "' (see --help)";
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The command line of bikegame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<long long> frames;     // stop after this many frames
+  std::optional<double> seconds;       // stop after this much game time (s)
+  std::optional<double> frameSeconds;  // fixed frame duration of a headless run (s)
+  std::string scene;                   // empty: the game
+  std::string tracePath;
+  std::string scriptPath;
+  std::string screenshotPath;
+  std::optional<double> screenshotAt;  // game time of the screenshot (s)
+  std::string prefsPath;
+  std::string configSource;
+  std::string contentDir;
+  unsigned long long seed = 1;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is valid
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// The --help text.
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,113 @@
+// The world of live objects: owns every GameObject, runs the lifecycle and the per-phase hooks of
+// their components, and keeps the clocks, delayed calls and routines.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scheduler.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // A new, active object at the origin (or under `parent`, at its origin).
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+
+  // While a batch is open, new objects and components are not woken; closing the outermost batch
+  // wakes and enables them all, in execution order, then hierarchy (creation) order. Templates
+  // are instantiated inside one batch so that every field is set before any awake runs.
+  class ConstructionBatch {
+   public:
+    explicit ConstructionBatch(Scene& scene);
+    ~ConstructionBatch();
+    ConstructionBatch(const ConstructionBatch&) = delete;
+    ConstructionBatch& operator=(const ConstructionBatch&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+  // Destroys the object with its children: references read empty at once, components are disabled
+  // at once (routines and delayed calls stop), onDestroy runs and memory is released at the end of
+  // the frame.
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  // Runs the deferred destruction now (the loop calls it at the end of every frame).
+  void flushDestroyed();
+
+  // --- Queries ---
+  // First active object with the tag, or nullptr.
+  GameObject* findWithTag(std::string_view tag) const;
+  void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // First active object with that name (or path "A/B/C" from a root), or nullptr.
+  GameObject* find(std::string_view nameOrPath) const;
+  // First live component of type T on an active object (or any object when includeInactive).
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& object : objects_) {
+      if (!object->isAlive() || (!includeInactive && !object->activeInHierarchy())) continue;
+      if (T* found = object->getComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (const auto& object : objects_) {
+      if (!object->isAlive() || (!includeInactive && !object->activeInHierarchy())) continue;
+      object->getComponents<T>(out);
+    }
+  }
+  // Live objects without a parent, in creation order.
+  std::vector<GameObject*> rootObjects() const;
+  int objectCount() const;
+
+  // --- Phases, run by the frame loop ---
+  void runFixedStep();  // fixedUpdate of every live component
+  void runFrameStep();  // update
+  void runScheduled();  // delayed calls and routines that are due
+  void runLateStep();   // lateUpdate
+
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  // Hooks into the lifecycle, used by GameObject and Component.
+  void registerComponent(Component& component);
+  void onActiveChanged(GameObject& object);
+  void onEnabledChanged(Component& component);
+  void wake(std::vector<Component*>& components);
+  void disable(Component& component);
+  void runStarts();
+  template <class Hook>
+  void runPhase(const char* name, Hook hook);
+  void mergeNewComponents();
+
+  Clock clock_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;     // live updatable components, sorted by order then sequence
+  std::vector<Component*> newComponents_;  // registered since the last merge
+  std::vector<Component*> batchPending_;   // waiting for the open batch to close
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  int openBatches_ = 0;
+  unsigned long long nextSequence_ = 1;
+};
+
+}  // namespace engine

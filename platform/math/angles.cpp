@@ -1,0 +1,89 @@
+#include "platform/math/angles.h"
+
+#include <cmath>
+
+#include "platform/math/vectors.h"
+
+namespace engine {
+
+Quat fromEuler(const Vec3& degrees) { return fromEuler(degrees.x, degrees.y, degrees.z); }
+
+Quat fromEuler(float pitch, float yaw, float roll) {
+  const Quat qYaw = glm::angleAxis(yaw * kDegToRad, kUp);
+  const Quat qPitch = glm::angleAxis(pitch * kDegToRad, kRight);
+  const Quat qRoll = glm::angleAxis(roll * kDegToRad, kForward);
+  return glm::normalize(qYaw * qPitch * qRoll);
+}
+
+Vec3 toEuler(const Quat& rotation) {
+  // M = Ry * Rx * Rz; glm matrices are indexed [column][row].
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+  const float m12 = m[2][1];  // row 1, column 2 = -sin(pitch)
+  const float sinPitch = glm::clamp(-m12, -1.0f, 1.0f);
+  float pitch, yaw, roll;
+  if (std::fabs(sinPitch) < 0.99999f) {
+    pitch = std::asin(sinPitch);
+    yaw = std::atan2(m[2][0], m[2][2]);
+    roll = std::atan2(m[0][1], m[1][1]);
+  } else {
+    pitch = sinPitch > 0.0f ? glm::half_pi<float>() : -glm::half_pi<float>();
+    yaw = std::atan2(-m[0][2], m[0][0]);
+    roll = 0.0f;
+  }
+  return {wrapAngle360(pitch * kRadToDeg), wrapAngle360(yaw * kRadToDeg), wrapAngle360(roll * kRadToDeg)};
+}
+
+Quat angleAxis(float degrees, const Vec3& axis) {
+  const Vec3 unit = normalizeOrZero(axis);
+  if (unit == Vec3(0.0f)) return identityRotation();
+  return glm::angleAxis(degrees * kDegToRad, unit);
+}
+
+float wrapAngle360(float angle) {
+  if (!std::isfinite(angle)) return angle;
+  float r = std::fmod(angle, 360.0f);
+  if (r < 0.0f) r += 360.0f;
+  // fmod of a tiny negative number plus 360 can round to exactly 360.
+  if (r >= 360.0f) r = 0.0f;
+  return r;
+}
+
+float reduceAngle(float angle) {
+  float r = wrapAngle360(angle);
+  if (r > 180.0f) r -= 360.0f;
+  return r;
+}
+
+float deltaAngle(float from, float to) { return reduceAngle(to - from); }
+
+float angleBetween(const Vec3& a, const Vec3& b) {
+  const float lengths = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
+  if (lengths < 1e-15f) return 0.0f;
+  const float c = glm::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f);
+  return std::acos(c) * kRadToDeg;
+}
+
+float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
+  const float unsignedAngle = angleBetween(from, to);
+  const float sign = glm::dot(axis, glm::cross(from, to)) < 0.0f ? -1.0f : 1.0f;
+  return unsignedAngle * sign;
+}
+
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+  const Vec3 f = normalizeOrZero(forward);
+  if (f == Vec3(0.0f)) return identityRotation();
+  Vec3 r = glm::cross(up, f);  // left-handed: right = up x forward
+  if (glm::dot(r, r) < 1e-12f) {
+    // Forward parallel to up: pick any right that is perpendicular.
+    r = glm::cross(std::fabs(f.y) < 0.9f ? kUp : kRight, f);
+  }
+  r = glm::normalize(r);
+  const Vec3 u = glm::cross(f, r);
+  glm::mat3 basis;
+  basis[0] = r;
+  basis[1] = u;
+  basis[2] = f;
+  return glm::normalize(glm::quat_cast(basis));
+}
+
+}  // namespace engine

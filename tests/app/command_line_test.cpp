@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+using app::parseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+  const auto r = parseCommandLine({"--headless", "--frames", "10", "--seconds=2.5", "--trace", "t.jsonl", "--scene",
+                                   "testground", "--seed", "7", "--frame-dt", "0.01"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(*r.options.frames, 10);
+  EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+  EXPECT_EQ(r.options.tracePath, "t.jsonl");
+  EXPECT_EQ(r.options.scene, "testground");
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_DOUBLE_EQ(*r.options.frameSeconds, 0.01);
+}
+
+TEST(CommandLine, RefusesBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seconds", "nan"}, {"--frame-dt", "0"}, {"--whatever"},
+      {"--scene", ""}};
+  for (const auto& args : bad) EXPECT_NE(parseCommandLine(args).error, "") << args[0];
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "recorder.h"
+
+using namespace engine;
+using Strings = std::vector<std::string>;
+
+TEST(Lifecycle, BatchWakesInExecutionOrderThenHierarchyOrder) {
+  Journal j;
+  Scene scene;
+  {
+    Scene::ConstructionBatch batch(scene);
+    GameObject& root = scene.createObject("Root");
+    root.addComponent<Recorder>(j, "rootDefault");
+    GameObject& child = scene.createObject("Child", &root.transform());
+    child.addComponent<Recorder>(j, "childSingleton", -100);
+    child.addComponent<Recorder>(j, "childDefault");
+    root.addComponent<Recorder>(j, "rootRider", -10);
+    EXPECT_TRUE(j.entries.empty()) << "nothing wakes before the batch closes";
+  }
+  EXPECT_EQ(only(j, ".awake"),
+            (Strings{"childSingleton.awake", "rootRider.awake", "rootDefault.awake", "childDefault.awake"}));
+  // Each component is enabled right after its own awake.
+  EXPECT_EQ(j.entries[0], "childSingleton.awake");
+  EXPECT_EQ(j.entries[1], "childSingleton.enable");
+}
+
+TEST(Lifecycle, StartRunsOnceBeforeTheFirstStepAndPhasesRunInOrder) {
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  scene.createObject("A").addComponent<Recorder>(j, "a");
+  j.entries.clear();
+  loop.runFrame(0.02f);  // one fixed step
+  EXPECT_EQ(j.entries, (Strings{"a.start", "a.fixed", "a.update", "a.late"}));
+  loop.runFrame(0.01f);  // no fixed step due yet
+  EXPECT_EQ(only(j, ".start").size(), 1u);
+  EXPECT_EQ(only(j, ".fixed").size(), 1u);
+}
+
+TEST(Lifecycle, InactiveObjectsWakeWhenFirstActivated) {
+  Journal j;
+  Scene scene;
+  GameObject& parent = scene.createObject("Parent");
+  parent.setActive(false);
+  GameObject& child = scene.createObject("Child", &parent.transform());
+  child.addComponent<Recorder>(j, "c");
+  EXPECT_TRUE(j.entries.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.setActive(true);
+  EXPECT_EQ(j.entries, (Strings{"c.awake", "c.enable"}));
+  parent.setActive(false);
+  parent.setActive(true);
+  EXPECT_EQ(j.entries, (Strings{"c.awake", "c.enable", "c.disable", "c.enable"}));
+}
+
+TEST(Lifecycle, DisabledComponentIsNotReEnabledByActivation) {
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  GameObject& o = scene.createObject("O");
+  Recorder& r = o.addComponent<Recorder>(j, "r");
+  r.setEnabled(false);
+  o.setActive(false);
+  o.setActive(true);
+  j.entries.clear();
+  loop.runFrame(0.02f);
+  EXPECT_TRUE(j.entries.empty());
+  EXPECT_FALSE(r.isActiveAndEnabled());
+  r.setEnabled(true);
+  loop.runFrame(0.02f);
+  EXPECT_EQ(j.entries, (Strings{"r.enable", "r.start", "r.fixed", "r.update", "r.late"}));
+}
+
+TEST(Lifecycle, DestructionReadsAtOnceAndIsDeferredToTheEndOfTheFrame) {
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  GameObject& parent = scene.createObject("Parent");
+  parent.setTag("Player");
+  GameObject& child = scene.createObject("Child", &parent.transform());
+  Recorder& r = child.addComponent<Recorder>(j, "r");
+  Ref<GameObject> parentRef(parent);
+  Ref<Recorder> recorderRef(r);
+  j.entries.clear();
+
+  scene.destroy(parent);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(recorderRef) << "children go with their parent";
+  EXPECT_EQ(scene.findWithTag("Player"), nullptr);
+  EXPECT_EQ(j.entries, (Strings{"r.disable"})) << "disabled at once, destroyed later";
+  EXPECT_EQ(scene.objectCount(), 0);
+
+  loop.runFrame(0.02f);
+  EXPECT_EQ(j.entries, (Strings{"r.disable", "r.destroy"})) << "no step runs on a destroyed component";
+  EXPECT_THROW(*recorderRef, MissingReferenceError);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  GameObject& o = scene.createObject("O");
+  Recorder& a = o.addComponent<Recorder>(j, "a");
+  o.addComponent<Recorder>(j, "b");
+  scene.destroy(a);
+  EXPECT_EQ(o.getComponent<Recorder>()->label(), "b");
+  loop.runFrame(0.02f);
+  EXPECT_EQ(o.components().size(), 2u);  // the transform and b
+  EXPECT_TRUE(j.has("a.destroy"));
+  EXPECT_FALSE(j.has("a.fixed"));
+}
+
+TEST(Lifecycle, FindersSkipInactiveAndFollowTheHierarchy) {
+  Journal j;
+  Scene scene;
+  GameObject& root = scene.createObject("Root");
+  GameObject& a = scene.createObject("A", &root.transform());
+  GameObject& b = scene.createObject("B", &a.transform());
+  Recorder& deep = b.addComponent<Recorder>(j, "deep");
+  b.setTag("Terrain");
+  EXPECT_EQ(scene.find("Root/A/B"), &b);
+  EXPECT_EQ(scene.findWithTag("Terrain"), &b);
+  EXPECT_EQ(root.getComponentInChildren<Recorder>(), &deep);
+  EXPECT_EQ(b.getComponentInParent<Transform>(), &b.transform());
+  EXPECT_EQ(scene.findObjectOfType<Recorder>(), &deep);
+  a.setActive(false);
+  EXPECT_EQ(scene.findWithTag("Terrain"), nullptr);
+  EXPECT_EQ(root.getComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root.getComponentInChildren<Recorder>(true), &deep);
+  EXPECT_EQ(scene.findObjectOfType<Recorder>(), nullptr);
+}
