@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/builtin_scenes.h"
 #include "app/command_line.h"
 #include "app/scene_catalog.h"
 #include "app/trace_writer.h"
@@ -66,7 +65,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  app::registerBuiltinScenes();
   const std::string sceneName = options.scene.empty() ? "empty" : options.scene;
   const app::SceneCatalog::Builder* builder = app::sceneCatalog().find(sceneName);
   if (!builder) {
@@ -91,7 +89,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Log::info(std::string("bikegame ") + BIKEGAME_VERSION + " starting scene '" + sceneName + "' (headless)");
-  app::SceneContext context{scene, loop};
+  app::SceneContext context{scene, options};
   (*builder)(context);
 
   const float frameSeconds = static_cast<float>(options.frameSeconds.value_or(1.0 / 60.0));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,10 +14,13 @@ class FrameLoop;
 
 namespace app {
 
-// What a scene builder may use: the scene to fill and the frame loop to add its systems to.
+struct Options;
+
+// What a scene builder may use: the scene to fill (its services and systems included) and the
+// options of the run.
 struct SceneContext {
   engine::Scene& scene;
-  engine::FrameLoop& loop;
+  const Options& options;
 };
 
 class SceneCatalog {
@@ -38,5 +42,14 @@ class SceneCatalog {
 
 // The catalog of this build (the game's scene and the test scenes).
 SceneCatalog& sceneCatalog();
+
+// Adds a scene to the catalog when the program starts. Scene files under app/scenes/ are compiled
+// into the executable itself, so each one registers with a file-scope instance:
+//   const app::SceneRegistration registration("testground", "...", build);
+struct SceneRegistration {
+  SceneRegistration(std::string name, std::string description, SceneCatalog::Builder builder) {
+    sceneCatalog().add(std::move(name), std::move(description), std::move(builder));
+  }
+};
 
 }  // namespace app

@@ -11,5 +11,6 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"

@@ -7,15 +7,11 @@
 
 namespace engine {
 
-void FrameLoop::addSystem(FrameSystem& system) { systems_.push_back(&system); }
-
-void FrameLoop::removeSystem(FrameSystem& system) {
-  systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
-}
-
 void FrameLoop::runFrame(float unscaledSeconds) {
   Clock& clock = scene_.clock();
   clock.beginFrame(unscaledSeconds);
+  // A copy without reallocation in the steady state: systems added during the frame join the next.
+  systems_.assign(scene_.systems().begin(), scene_.systems().end());
 
   for (FrameSystem* s : systems_) runGuarded("input", nullptr, [s] { s->pollInput(); });
 

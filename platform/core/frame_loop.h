@@ -31,13 +31,10 @@ class FrameSystem {
   virtual void endFrame() {}
 };
 
+// Runs the frames of one scene, with the systems the scene holds (Scene::addSystem).
 class FrameLoop {
  public:
   explicit FrameLoop(Scene& scene) : scene_(scene) {}
-
-  // Systems run in the order they were added, within each phase. The loop does not own them.
-  void addSystem(FrameSystem& system);
-  void removeSystem(FrameSystem& system);
 
   // Runs one whole frame that lasted `unscaledSeconds` of real time.
   void runFrame(float unscaledSeconds);
@@ -46,7 +43,7 @@ class FrameLoop {
 
  private:
   Scene& scene_;
-  std::vector<FrameSystem*> systems_;
+  std::vector<FrameSystem*> systems_;  // the scene's systems, copied at the start of each frame
 };
 
 }  // namespace engine

@@ -30,6 +30,26 @@ Scene::Scene() : scheduler_(clock_) {}
 Scene::~Scene() {
   for (GameObject* root : rootObjects()) destroy(*root);
   flushDestroyed();
+  systems_.clear();
+  services_.clear();
+}
+
+void Scene::addSystem(FrameSystem& system, int order) {
+  if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+  std::size_t at = 0;
+  while (at < systems_.size() && systemOrders_[at] <= order) ++at;
+  systems_.insert(systems_.begin() + static_cast<long>(at), &system);
+  systemOrders_.insert(systemOrders_.begin() + static_cast<long>(at), order);
+}
+
+void Scene::removeSystem(FrameSystem& system) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i] == &system) {
+      systems_.erase(systems_.begin() + static_cast<long>(i));
+      systemOrders_.erase(systemOrders_.begin() + static_cast<long>(i));
+      return;
+    }
+  }
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {

@@ -11,8 +11,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/services.h"
 
 namespace engine {
+
+class FrameSystem;
 
 class Scene {
  public:
@@ -78,6 +81,17 @@ class Scene {
   void runScheduled();  // delayed calls and routines that are due
   void runLateStep();   // lateUpdate
 
+  // Services of this scene, found by type (PhysicsWorld, Renderer, ...). They outlive every object.
+  SceneServices& services() { return services_; }
+  const SceneServices& services() const { return services_; }
+
+  // Systems take part in every frame (see FrameLoop). Lower order runs first within each phase:
+  // physics 0, tweens 10, animation 20, 3D rendering 100, UI 200. The scene does not own them
+  // (a system is usually also a service).
+  void addSystem(FrameSystem& system, int order);
+  void removeSystem(FrameSystem& system);
+  const std::vector<FrameSystem*>& systems() const { return systems_; }
+
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Scheduler& scheduler() { return scheduler_; }
@@ -98,6 +112,10 @@ class Scene {
   void runPhase(const char* name, Hook hook);
   void mergeNewComponents();
 
+  // Declared first: destroyed after the objects, whose components may still talk to them.
+  SceneServices services_;
+  std::vector<FrameSystem*> systems_;
+  std::vector<int> systemOrders_;
   Clock clock_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<GameObject>> objects_;

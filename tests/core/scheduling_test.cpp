@@ -166,3 +166,25 @@ TEST(Clock, FixedStepsFollowTheAccumulatorWithBoundedCatchUp) {
   clock.setTimeScale(-1);
   EXPECT_EQ(clock.timeScale(), 1.0f);
 }
+
+TEST(FrameLoop, SystemsRunByOrderWithOnePhysicsStepPerFixedStep) {
+  struct Probe : FrameSystem {
+    Probe(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+    Journal& journal;
+    std::string name;
+    void physicsStep(float seconds) override { journal.add(name + ".physics " + std::to_string(seconds).substr(0, 4)); }
+    void render() override { journal.add(name + ".render"); }
+  };
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  Probe ui(j, "ui"), physics(j, "physics");
+  scene.addSystem(ui, 200);
+  scene.addSystem(physics, 0);
+  scene.createObject("O").addComponent<Recorder>(j, "r");
+  j.entries.clear();
+  loop.runFrame(0.04f);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"r.start", "r.fixed", "physics.physics 0.02", "ui.physics 0.02",
+                                                 "r.fixed", "physics.physics 0.02", "ui.physics 0.02", "r.update",
+                                                 "r.late", "physics.render", "ui.render"}));
+}
