@@ -1,0 +1,49 @@
+// The window front end's hand-off to the rest of the engine: raw window-system events and the
+// size of the drawable surface. Both are scene services, made on first use.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+class Scene;
+
+// Every raw window-system event (an SDL_Event), handed to the listeners in the input phase, in
+// the order the window system produced them. Input devices and UI pointers listen here.
+class WindowEvents {
+ public:
+  using Listener = std::function<void(const SDL_Event&)>;
+
+  int addListener(Listener listener) {
+    listeners_.emplace_back(nextId_, std::move(listener));
+    return nextId_++;
+  }
+  void removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  }
+  void dispatch(const SDL_Event& event) const {
+    for (const auto& [id, listener] : listeners_) listener(event);
+  }
+
+ private:
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextId_ = 1;
+};
+
+// The drawable surface. Headless runs keep the defaults: no graphics, a 1280x720 screen.
+struct Display {
+  bool hasGraphics = false;  // an OpenGL context is current during the render phase
+  int widthPixels = 1280;    // drawable width (pixels)
+  int heightPixels = 720;    // drawable height (pixels)
+  float dpiScale = 1.0f;     // drawable pixels per window point
+};
+
+// The scene's services of these types, made on first use.
+WindowEvents& windowEvents(Scene& scene);
+Display& display(Scene& scene);
+
+}  // namespace engine
