@@ -1,0 +1,208 @@
+#include "app/script/script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+struct Refusal {
+  std::string message;
+};
+
+[[noreturn]] void refuse(const std::string& message) { throw Refusal{message}; }
+
+std::string textField(const json& step, const char* key) {
+  const json& v = step.at(key);
+  if (!v.is_string() || v.get<std::string>().empty()) refuse(std::string("\"") + key + "\" must be a non-empty text");
+  return v.get<std::string>();
+}
+
+double number(const json& v, const char* what) {
+  if (!v.is_number()) refuse(std::string(what) + " must be a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) refuse(std::string(what) + " must be finite");
+  return d;
+}
+
+bool isControlPath(const std::string& path) {
+  // "<Device>/control", as the input layer names controls.
+  const auto close = path.find('>');
+  return !path.empty() && path[0] == '<' && close != std::string::npos && close > 1 && close + 2 < path.size() &&
+         path[close + 1] == '/';
+}
+
+const char* const kActions[] = {"hold", "release", "set", "click", "pointer", "sample", "screenshot", "quit"};
+
+ScriptStep parseStep(const json& step, int index) {
+  if (!step.is_object()) refuse("a step must be an object");
+  ScriptStep s;
+  s.index = index;
+  if (!step.contains("at")) refuse("\"at\" is missing");
+  s.at = number(step["at"], "\"at\"");
+  if (s.at < 0) refuse("\"at\" must not be negative");
+
+  std::vector<std::string> found;
+  for (const char* a : kActions) {
+    if (step.contains(a)) found.emplace_back(a);
+  }
+  if (found.empty()) refuse("no action (one of hold, release, set, click, pointer, sample, screenshot, quit)");
+  if (found.size() > 1) refuse("more than one action (" + found[0] + ", " + found[1] + ")");
+  const std::string& action = found[0];
+
+  static const std::vector<std::string> allowedExtras = {"at", "value", "id", "pos", "every"};
+  for (auto it = step.begin(); it != step.end(); ++it) {
+    if (it.key() == action) continue;
+    if (std::find(allowedExtras.begin(), allowedExtras.end(), it.key()) == allowedExtras.end()) {
+      refuse("unknown key \"" + it.key() + "\"");
+    }
+  }
+  auto onlyExtras = [&](std::vector<std::string> allowed) {
+    for (const char* extra : {"value", "id", "pos", "every"}) {
+      if (step.contains(extra) && std::find(allowed.begin(), allowed.end(), extra) == allowed.end()) {
+        refuse(std::string("\"") + extra + "\" does not belong to " + action);
+      }
+    }
+  };
+
+  if (action == "hold" || action == "release") {
+    s.action = action == "hold" ? ScriptStep::Action::Hold : ScriptStep::Action::Release;
+    s.target = textField(step, action.c_str());
+    if (!isControlPath(s.target)) refuse("\"" + s.target + "\" is not a control path like <Keyboard>/shift");
+    onlyExtras({});
+  } else if (action == "set") {
+    s.action = ScriptStep::Action::Set;
+    s.target = textField(step, "set");
+    if (!isControlPath(s.target)) refuse("\"" + s.target + "\" is not a control path like <Gamepad>/leftStick");
+    if (!step.contains("value")) refuse("set needs a \"value\"");
+    const json& v = step["value"];
+    if (v.is_number()) {
+      s.value.push_back(static_cast<float>(number(v, "\"value\"")));
+    } else if (v.is_array() && !v.empty() && v.size() <= 4) {
+      for (const json& c : v) s.value.push_back(static_cast<float>(number(c, "each \"value\" component")));
+    } else {
+      refuse("\"value\" must be a number or an array of 1 to 4 numbers");
+    }
+    onlyExtras({"value"});
+  } else if (action == "click") {
+    s.action = ScriptStep::Action::Click;
+    s.target = textField(step, "click");
+    onlyExtras({});
+  } else if (action == "pointer") {
+    s.action = ScriptStep::Action::Pointer;
+    const std::string phase = textField(step, "pointer");
+    if (phase == "down") s.pointer = ScriptStep::PointerPhase::Down;
+    else if (phase == "drag") s.pointer = ScriptStep::PointerPhase::Drag;
+    else if (phase == "up") s.pointer = ScriptStep::PointerPhase::Up;
+    else refuse("\"pointer\" must be \"down\", \"drag\" or \"up\"");
+    if (step.contains("id")) {
+      const json& id = step["id"];
+      if (!id.is_number_integer() || id.get<long long>() < 0 || id.get<long long>() > 31) {
+        refuse("\"id\" must be a whole number from 0 to 31");
+      }
+      s.pointerId = id.get<int>();
+    }
+    if (!step.contains("pos")) refuse("pointer needs \"pos\": [x, y]");
+    const json& pos = step["pos"];
+    if (!pos.is_array() || pos.size() != 2) refuse("\"pos\" must be [x, y]");
+    s.position = {static_cast<float>(number(pos[0], "\"pos\" x")), static_cast<float>(number(pos[1], "\"pos\" y"))};
+    onlyExtras({"id", "pos"});
+  } else if (action == "sample") {
+    s.action = ScriptStep::Action::Sample;
+    const json& list = step["sample"];
+    if (!list.is_array() || list.empty()) refuse("\"sample\" must be a non-empty array");
+    for (const json& item : list) {
+      if (!item.is_string()) refuse("each sample must be a text like \"tag:Player\" or \"var:Speed\"");
+      const std::string what = item.get<std::string>();
+      if (!((what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4)) {
+        refuse("\"" + what + "\" is neither \"tag:NAME\" nor \"var:NAME\"");
+      }
+      s.samples.push_back(what);
+    }
+    if (step.contains("every")) {
+      const double every = number(step["every"], "\"every\"");
+      if (every <= 0) refuse("\"every\" must be positive");
+      s.every = every;
+    }
+    onlyExtras({"every"});
+  } else if (action == "screenshot") {
+    s.action = ScriptStep::Action::Screenshot;
+    s.target = textField(step, "screenshot");
+    onlyExtras({});
+  } else {
+    s.action = ScriptStep::Action::Quit;
+    if (step["quit"] != true) refuse("\"quit\" must be true");
+    onlyExtras({});
+  }
+  return s;
+}
+
+}  // namespace
+
+const char* actionName(ScriptStep::Action action) {
+  return kActions[static_cast<int>(action)];
+}
+
+const char* pointerPhaseName(ScriptStep::PointerPhase phase) {
+  switch (phase) {
+    case ScriptStep::PointerPhase::Down: return "down";
+    case ScriptStep::PointerPhase::Drag: return "drag";
+    case ScriptStep::PointerPhase::Up: return "up";
+  }
+  return "down";
+}
+
+ScriptParse parseScript(const std::string& text) {
+  ScriptParse result;
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    result.error = std::string("not valid JSON: ") + e.what();
+    return result;
+  }
+  if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
+    result.error = "a script is an object with a \"steps\" array";
+    return result;
+  }
+  for (auto it = document.begin(); it != document.end(); ++it) {
+    if (it.key() != "steps") {
+      result.error = "unknown top-level key \"" + it.key() + "\"";
+      return result;
+    }
+  }
+  int index = 0;
+  for (const json& step : document["steps"]) {
+    try {
+      result.script.steps.push_back(parseStep(step, index));
+    } catch (const Refusal& r) {
+      result.error = "step " + std::to_string(index) + ": " + r.message;
+      result.script.steps.clear();
+      return result;
+    }
+    ++index;
+  }
+  std::stable_sort(result.script.steps.begin(), result.script.steps.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+  return result;
+}
+
+ScriptParse loadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ScriptParse result;
+    result.error = "cannot read the script file '" + path + "'";
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseScript(text.str());
+}
+
+}  // namespace app

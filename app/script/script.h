@@ -1,0 +1,47 @@
+// A timed playtest script: what to press, click, touch, sample and when, in game seconds.
+//
+//   {"steps": [{"at": 0.5, "hold": "<Keyboard>/shift"}, {"at": 60, "quit": true}]}
+//
+// Parsing checks every step before a run starts, so a typo never wastes a long ride.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math/types.h"
+
+namespace app {
+
+struct ScriptStep {
+  enum class Action { Hold, Release, Set, Click, Pointer, Sample, Screenshot, Quit };
+  enum class PointerPhase { Down, Drag, Up };
+
+  double at = 0.0;  // game seconds since start
+  Action action = Action::Quit;
+  std::string target;                // control path (hold, release, set), object name or path (click), file (screenshot)
+  std::vector<float> value;          // set: 1 to 4 components
+  PointerPhase pointer = PointerPhase::Down;
+  int pointerId = 0;                 // pointer: finger id
+  engine::Vec2 position{0.0f};       // pointer: screen pixels
+  std::vector<std::string> samples;  // sample: "tag:NAME" or "var:NAME"
+  std::optional<double> every;       // sample: period in game seconds; absent = every frame
+  int index = 0;                     // position in the file, for messages
+};
+
+struct Script {
+  std::vector<ScriptStep> steps;  // sorted by `at`, file order kept among equal times
+};
+
+struct ScriptParse {
+  Script script;
+  std::string error;  // "step 3: ..." when the script is refused
+};
+
+ScriptParse parseScript(const std::string& text);
+ScriptParse loadScript(const std::string& path);
+
+const char* actionName(ScriptStep::Action action);
+const char* pointerPhaseName(ScriptStep::PointerPhase phase);
+
+}  // namespace app
