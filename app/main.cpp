@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frontend/frontend.h"
 #include "app/scene_catalog.h"
 #include "app/trace_writer.h"
+#include "platform/core/errors.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -60,9 +62,9 @@ int main(int argc, char** argv) {
                  "Run it on a desktop, under xvfb-run, or with --headless.\n");
     return 1;
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "bikegame: this build has no window yet; run with --headless.\n");
-    return 1;
+  if (options.headless && !options.screenshotPath.empty()) {
+    std::fprintf(stderr, "bikegame: --screenshot needs the window: a headless run draws no pixels.\n");
+    return 2;
   }
 
   const std::string sceneName = options.scene.empty() ? "empty" : options.scene;
@@ -77,6 +79,15 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
 
+  // Declared before the scene: the window and its GL context outlive the renderer's GL objects.
+  std::unique_ptr<app::Frontend> frontend;
+  try {
+    frontend = options.headless ? app::makeHeadlessFrontend(options) : app::makeWindowFrontend(options);
+  } catch (const engine::EngineError& error) {
+    std::fprintf(stderr, "bikegame: %s\n", error.what());
+    return 1;
+  }
+
   engine::Scene scene;
   engine::FrameLoop loop(scene);
   std::unique_ptr<app::TraceWriter> trace;
@@ -88,15 +99,24 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Log::info(std::string("bikegame ") + BIKEGAME_VERSION + " starting scene '" + sceneName + "' (headless)");
+  try {
+    frontend->attach(scene);
+  } catch (const engine::EngineError& error) {
+    std::fprintf(stderr, "bikegame: cannot start drawing: %s\n", error.what());
+    return 1;
+  }
+
+  engine::Log::info(std::string("bikegame ") + BIKEGAME_VERSION + " starting scene '" + sceneName + "' (" +
+                    frontend->modeName() + ")");
   app::SceneContext context{scene, options};
   (*builder)(context);
 
-  const float frameSeconds = static_cast<float>(options.frameSeconds.value_or(1.0 / 60.0));
-  while (!gQuitSignal && !reachedLimit(options, scene.clock())) {
-    loop.runFrame(frameSeconds);
+  while (!gQuitSignal && !frontend->quitRequested() && !reachedLimit(options, scene.clock())) {
+    loop.runFrame(frontend->nextFrameSeconds());
+    frontend->afterFrame(scene);
   }
+  const int status = frontend->finish();
   engine::Log::info("bikegame stopped after " + std::to_string(scene.clock().frameCount()) + " frames");
   if (trace) trace->writeEnd();
-  return 0;
+  return status;
 }

@@ -110,6 +110,10 @@ class Asset : public Object {
   const std::string& assetId() const { return assetId_; }
   void setAssetId(std::string id) { assetId_ = std::move(id); }
 
+  // Called by whatever loads the asset (the content library), each time it is loaded, after its
+  // fields are set.
+  virtual void onEnable() {}
+
  private:
   std::string assetId_;
 };

@@ -16,6 +16,37 @@ const char* argKindName(ArgKind kind) {
   return "?";
 }
 
+const char* fieldKindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "integer";
+    case FieldKind::Float: return "number";
+    case FieldKind::Text: return "text";
+    case FieldKind::Vec3: return "vector [x, y, z]";
+    case FieldKind::Reference: return "reference";
+    case FieldKind::CallbackList: return "callback list";
+    case FieldKind::Record: return "record";
+    case FieldKind::List: return "list";
+  }
+  return "?";
+}
+
+const FieldInfo* RecordInfo::findField(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == fieldName) return &f;
+  }
+  return nullptr;
+}
+
+const FieldInfo* TypeInfo::findField(std::string_view fieldName) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const FieldInfo& f : t->fields) {
+      if (f.name == fieldName) return &f;
+    }
+  }
+  return nullptr;
+}
+
 ArgKind argKindOf(const Argument& argument) { return static_cast<ArgKind>(argument.index()); }
 
 const MethodInfo* TypeInfo::findMethod(std::string_view methodName, ArgKind argument) const {
@@ -50,11 +81,22 @@ TypeRegistry& TypeRegistry::global() {
 
 TypeInfo& TypeRegistry::entry(std::type_index type, std::string name) {
   if (auto it = byType_.find(type); it != byType_.end()) return *it->second;
-  auto info = std::make_unique<TypeInfo>(TypeInfo{name, type, nullptr, false, {}, {}});
+  auto info = std::make_unique<TypeInfo>(TypeInfo{name, type, nullptr, false, {}, {}, {}, nullptr});
   TypeInfo* raw = info.get();
   byName_[name] = std::move(info);
   byType_[type] = raw;
   return *raw;
+}
+
+RecordInfo& TypeRegistry::recordEntry(std::type_index type, std::string name) {
+  auto& slot = records_[type];
+  if (!slot) slot = std::make_unique<RecordInfo>(RecordInfo{std::move(name), type, {}});
+  return *slot;
+}
+
+const RecordInfo* TypeRegistry::findRecord(std::type_index type) const {
+  auto it = records_.find(type);
+  return it == records_.end() ? nullptr : it->second.get();
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {

@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/math/types.h"
 
 namespace engine {
 
@@ -30,6 +31,169 @@ struct MethodInfo {
   std::function<void(Object&, const Argument&)> call;  // argument already checked against `argument`
 };
 
+// --- Editable fields ------------------------------------------------------------------------------
+// The values an editor (a content file) may set on a type. Each field knows its kind and reaches
+// its value through a type-erased address, so the content loader needs no per-type code.
+
+enum class FieldKind { Bool, Int, Float, Text, Vec3, Reference, CallbackList, Record, List };
+
+const char* fieldKindName(FieldKind kind);
+
+class CallbackList;  // defined by the content layer
+
+// How one value is held: the field itself, or one element of a list field.
+struct ValueType {
+  FieldKind kind = FieldKind::Bool;
+  std::type_index cppType = typeid(void);
+
+  // Reference: the referenced class (Ref<T> holds a T), readable for messages.
+  std::string referencedName;
+  // Whether `target` is a T; for checks against live objects (assets).
+  bool (*acceptsObject)(const Object* target) = nullptr;
+  // Whether an object of a class whose null pointer `throwNull` throws is a T; for checks against
+  // a type that has no instance yet (an object of a file not built yet).
+  bool (*acceptsClass)(void (*throwNull)()) = nullptr;
+  // Sets the Ref<T> at `slot`; an empty target clears it. False when `target` is not a T.
+  bool (*assign)(void* slot, Object* target) = nullptr;
+  // The target of the Ref<T> at `slot`, or nullptr.
+  Object* (*read)(const void* slot) = nullptr;
+
+  // Record: the registered record type (see TypeRegistry::addRecord).
+  std::type_index record = typeid(void);
+
+  // List (a std::vector): its element type and size operations.
+  std::shared_ptr<const ValueType> element;
+  std::size_t (*listSize)(const void* list) = nullptr;
+  void (*listResize)(void* list, std::size_t size) = nullptr;
+  void* (*listElement)(void* list, std::size_t index) = nullptr;
+};
+
+struct FieldInfo {
+  std::string name;
+  ValueType value;
+  // Address of the value inside its owner. The owner is passed as an Object* converted to void*
+  // for the fields of a type, and as a pointer to the record for the fields of a record.
+  std::function<void*(void* owner)> address;
+
+  // The field's value in `owner`, or nullptr when the field does not hold a V.
+  template <class V>
+  V* valueIn(Object& owner) const {
+    if (value.cppType != std::type_index(typeid(V))) return nullptr;
+    return static_cast<V*>(address(static_cast<void*>(&owner)));
+  }
+};
+
+// A plain record edited inside a component or asset (not an Object).
+struct RecordInfo {
+  std::string name;
+  std::type_index type;
+  std::vector<FieldInfo> fields;
+
+  const FieldInfo* findField(std::string_view name) const;
+};
+
+namespace detail {
+
+template <class V>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class V>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+
+template <class T>
+bool acceptsObject(const Object* target) {
+  return dynamic_cast<const T*>(target) != nullptr;
+}
+
+// A thrown U* is caught as T* exactly when a U is a T, which answers the question for a class
+// known only through a function that throws its null pointer.
+template <class T>
+bool acceptsClass(void (*throwNull)()) {
+  try {
+    throwNull();
+  } catch (T*) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+  return false;
+}
+
+template <class T>
+bool assignRef(void* slot, Object* target) {
+  auto& ref = *static_cast<Ref<T>*>(slot);
+  if (!target) {
+    ref.reset();
+    return true;
+  }
+  T* typed = dynamic_cast<T*>(target);
+  if (!typed) return false;
+  ref = Ref<T>(typed);
+  return true;
+}
+
+template <class T>
+Object* readRef(const void* slot) {
+  return static_cast<const Ref<T>*>(slot)->get();
+}
+
+}  // namespace detail
+
+// The ValueType of a C++ value type: bool, int, float, std::string, Vec3, Ref<T>, CallbackList,
+// std::vector of any of these, or a registered record.
+template <class V>
+ValueType describeValue() {
+  ValueType v;
+  v.cppType = std::type_index(typeid(V));
+  if constexpr (std::is_same_v<V, bool>) {
+    v.kind = FieldKind::Bool;
+  } else if constexpr (std::is_same_v<V, int>) {
+    v.kind = FieldKind::Int;
+  } else if constexpr (std::is_same_v<V, float>) {
+    v.kind = FieldKind::Float;
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    v.kind = FieldKind::Text;
+  } else if constexpr (std::is_same_v<V, Vec3>) {
+    v.kind = FieldKind::Vec3;
+  } else if constexpr (std::is_same_v<V, CallbackList>) {
+    v.kind = FieldKind::CallbackList;
+  } else if constexpr (detail::IsRef<V>::value) {
+    using T = typename detail::IsRef<V>::Target;
+    static_assert(std::is_base_of_v<Object, T>, "references point at Objects");
+    v.kind = FieldKind::Reference;
+    v.referencedName = demangledName(typeid(T));
+    v.acceptsObject = &detail::acceptsObject<T>;
+    v.acceptsClass = &detail::acceptsClass<T>;
+    v.assign = &detail::assignRef<T>;
+    v.read = &detail::readRef<T>;
+  } else if constexpr (detail::IsVector<V>::value) {
+    using E = typename V::value_type;
+    v.kind = FieldKind::List;
+    v.element = std::make_shared<const ValueType>(describeValue<E>());
+    v.listSize = [](const void* list) { return static_cast<const V*>(list)->size(); };
+    v.listResize = [](void* list, std::size_t size) { static_cast<V*>(list)->resize(size); };
+    v.listElement = [](void* list, std::size_t index) -> void* { return &(*static_cast<V*>(list))[index]; };
+  } else {
+    static_assert(std::is_class_v<V> && !std::is_base_of_v<Object, V>,
+                  "a field holds a scalar, text, Vec3, Ref<T>, CallbackList, a vector or a record");
+    v.kind = FieldKind::Record;
+    v.record = std::type_index(typeid(V));
+  }
+  return v;
+}
+
+// Throws a null T*, for ValueType::acceptsClass.
+template <class T>
+void throwNullOf() {
+  throw static_cast<T*>(nullptr);
+}
+
 struct TypeInfo {
   std::string name;
   std::type_index type;
@@ -37,6 +201,11 @@ struct TypeInfo {
   bool isComponent = false;
   std::function<std::unique_ptr<Object>()> factory;  // null for abstract types
   std::vector<MethodInfo> methods;
+  std::vector<FieldInfo> fields;      // editable fields declared by this type (not its bases)
+  void (*throwNull)() = nullptr;      // throws a null pointer of this type (see ValueType)
+
+  // The field named `name` on this type or a registered base; nullptr if none.
+  const FieldInfo* findField(std::string_view name) const;
 
   // The method named `name` taking `argument` on this type or a registered base; nullptr if none.
   const MethodInfo* findMethod(std::string_view name, ArgKind argument) const;
@@ -70,6 +239,14 @@ class TypeRegistry {
     Builder& method(std::string name, void (T::*fn)(Ref<Object>)) {
       return with<Ref<Object>>(std::move(name), ArgKind::Object, fn);
     }
+    // An editable field; `member` may be private when the registration is a friend of T.
+    template <class V>
+    Builder& field(std::string name, V T::*member) {
+      info_.fields.push_back({std::move(name), describeValue<V>(), [member](void* owner) -> void* {
+                                return &(static_cast<T*>(static_cast<Object*>(owner))->*member);
+                              }});
+      return *this;
+    }
     TypeInfo& info() { return info_; }
 
    private:
@@ -89,12 +266,36 @@ class TypeRegistry {
   Builder<T> add(std::string name) {
     TypeInfo& info = entry(std::type_index(typeid(T)), std::move(name));
     info.isComponent = std::is_base_of_v<Component, T>;
+    info.throwNull = &throwNullOf<T>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info.factory = [] { return std::unique_ptr<Object>(new T()); };
     }
     if constexpr (!std::is_void_v<Base>) info.base = find(std::type_index(typeid(Base)));
     return Builder<T>(info);
   }
+
+  template <class V>
+  class RecordBuilder {
+   public:
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    template <class F>
+    RecordBuilder& field(std::string name, F V::*member) {
+      info_.fields.push_back({std::move(name), describeValue<F>(), [member](void* owner) -> void* {
+                                return &(static_cast<V*>(owner)->*member);
+                              }});
+      return *this;
+    }
+
+   private:
+    RecordInfo& info_;
+  };
+
+  // Registers the plain record V (once; registering again returns the existing entry).
+  template <class V>
+  RecordBuilder<V> addRecord(std::string name) {
+    return RecordBuilder<V>(recordEntry(std::type_index(typeid(V)), std::move(name)));
+  }
+  const RecordInfo* findRecord(std::type_index type) const;
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
@@ -108,9 +309,11 @@ class TypeRegistry {
 
  private:
   TypeInfo& entry(std::type_index type, std::string name);
+  RecordInfo& recordEntry(std::type_index type, std::string name);
 
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
+  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
 };
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+// The engine's persistent callback type: an editor-wired, ordered list of calls to public methods
+// of objects, components and assets, each with no argument or one constant fixed in the content.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/type_registry.h"
+
+namespace engine {
+
+class CallbackList {
+ public:
+  struct Call {
+    Ref<Object> target;  // the object, component or asset whose method is called
+    std::string method;  // a method registered for the target's type
+    Argument argument;   // the constant, or std::monostate for a method without argument
+  };
+
+  // Appends a call; it is checked when invoked, not here.
+  void add(Ref<Object> target, std::string method, Argument argument = {});
+  void clear() { calls_.clear(); }
+
+  const std::vector<Call>& calls() const { return calls_; }
+  bool empty() const { return calls_.empty(); }
+  int size() const { return static_cast<int>(calls_.size()); }
+
+  // Makes the calls in list order. A call that cannot be made (its target is empty or has no such
+  // method) or that throws is logged as an error at this boundary, and the remaining calls still
+  // run. Allocates nothing when every call succeeds.
+  // Limitation: a call must not change the list that is running it (content-wired lists are
+  // never changed by code).
+  void invoke() const;
+  void invoke(const TypeRegistry& registry) const;
+
+ private:
+  std::vector<Call> calls_;
+};
+
+// The method a callback may call on `target`: registered for its type or a registered base, or
+// for the engine's own GameObject / Component entries. nullptr when there is none.
+const MethodInfo* findCallable(const TypeRegistry& registry, const Object& target, std::string_view method,
+                               ArgKind argument);
+// The same, by type rather than instance (for checking content before objects exist).
+const MethodInfo* findCallable(const TypeRegistry& registry, const TypeInfo& type, bool isComponent,
+                               std::string_view method, ArgKind argument);
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// The physics world's internals: the Bullet world and our records of bodies and colliders.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/scene.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/internal/shape_builder.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine::detail {
+
+struct BodyRecord;
+
+// One collider as the world knows it. Records are freed only while rebuilding, so pointers to them
+// stay valid through a step even when their collider goes away (collider is then null).
+struct ColliderRecord {
+  Collider* collider = nullptr;  // null once removed
+  BodyRecord* body = nullptr;    // the body whose compound holds it; null for static or trigger
+  Rigidbody* owner = nullptr;    // body the collider belongs to (also for a trigger on a body)
+  bool trigger = false;
+  bool built = false;
+  std::unique_ptr<ShapeBuilder> shape;
+  // Static colliders and triggers are objects of their own.
+  std::unique_ptr<btCollisionObject> standalone;
+  btTransform localToOwner = btTransform::getIdentity();  // shape frame in the owner body's frame
+  int childIndex = -1;                                    // in the body's compound
+  unsigned long long poseStamp = ~0ull;
+};
+
+struct BodyRecord {
+  Rigidbody* body = nullptr;  // null once removed
+  bool dirty = true;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> rigid;
+  std::vector<ColliderRecord*> children;  // in compound order
+  Vec3 appliedCenterOfMass{0.0f};         // the shift the compound children carry
+  unsigned long long poseStamp = ~0ull;
+};
+
+// A Bullet object's user index says what its user pointer holds.
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+
+// Sum of the versions of `t` and its ancestors up to, not including, `stop`.
+unsigned long long poseStamp(const Transform& t, const Transform* stop = nullptr);
+
+}  // namespace engine::detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Scene& scene);
+  ~Impl();
+
+  // Pair of colliders in contact this step, ordered by record address.
+  struct Pair {
+    detail::ColliderRecord* a = nullptr;
+    detail::ColliderRecord* b = nullptr;
+    bool trigger = false;
+    Vec3 relativeVelocity{0.0f};  // a minus b
+    std::array<ContactPoint, Collision::kMaxContacts> pointsOnB{};  // normal from b towards a
+    std::array<Vec3, Collision::kMaxContacts> pointsOnA{};
+    int count = 0;
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool samePair(const Pair& o) const { return a == o.a && b == o.b; }
+  };
+
+  void rebuild();
+  void rebuildBody(detail::BodyRecord& record);
+  void buildStandalone(detail::ColliderRecord& record);
+  void removeStandalone(detail::ColliderRecord& record);
+  void removeRigid(detail::BodyRecord& record);
+  void syncPoses();
+  void applyForces(float seconds);
+  void writeBack();
+  void refreshFriction();
+  void collectPairs();
+  void deliver();
+  detail::ColliderRecord* colliderAt(const btCollisionObject* object, int childIndex) const;
+  detail::BodyRecord* recordOf(const Rigidbody& body) const;
+
+  Scene& scene;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
+  bool dirty = true;
+  bool delivering = false;  // notifications running: records must stay put
+  std::vector<Pair> previous;
+  std::vector<Pair> current;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// Smooth 2D noise for generated terrain and textures.
+#pragma once
+
+namespace engine {
+
+// Perlin noise summed over `octaves` (each twice the frequency and half the amplitude of the one
+// before), about -1..1. Coordinates are in noise periods; `seed` picks an unrelated pattern.
+float fractalNoise2(float x, float y, int octaves, int seed);
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The game's window on SDL2 with its OpenGL 3.3 core context: resizable, high-DPI aware, vsync,
+// fullscreen on request. Only the windowed front end makes one; headless runs never touch SDL
+// video or GL.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Bikegame";
+  int width = 1280;          // window size (points)
+  int height = 720;
+  bool fullscreen = false;   // desktop-sized borderless fullscreen
+  bool vsync = true;
+  bool hidden = false;       // for benchmarks and tools that only need the context
+};
+
+class Window {
+ public:
+  // Opens the window and makes its context current. Throws EngineError with SDL's reason when
+  // the window or a GL 3.3 core context cannot be made.
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Hands every pending event to `handler`, in order. Tracks minimising and closing itself.
+  void pollEvents(const std::function<void(const SDL_Event&)>& handler);
+  bool closeRequested() const { return closeRequested_; }
+  // Minimised: nothing needs to be drawn.
+  bool minimized() const;
+
+  // Size of the drawable surface (pixels; larger than the window on high-DPI screens).
+  int drawableWidth() const;
+  int drawableHeight() const;
+  // Drawable pixels per window point.
+  float dpiScale() const;
+
+  bool fullscreen() const { return fullscreen_; }
+  void setFullscreen(bool fullscreen);
+  void toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+  void swapBuffers();
+  SDL_Window* native() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  bool closeRequested_ = false;
+};
+
+}  // namespace engine

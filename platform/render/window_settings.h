@@ -1,0 +1,17 @@
+// What the game may ask of the window (the settings screen, a key): a scene service, made on first
+// use. The windowed front end applies changes at the start of the next frame; headless runs keep
+// the values and ignore them.
+#pragma once
+
+namespace engine {
+
+class Scene;
+
+struct WindowSettings {
+  bool fullscreen = false;  // desktop-sized borderless fullscreen
+  bool vsync = true;        // wait for the display's refresh when swapping
+};
+
+WindowSettings& windowSettings(Scene& scene);
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "platform/services/remote_config.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+const char* configOriginName(ConfigOrigin origin) {
+  switch (origin) {
+    case ConfigOrigin::BuiltIn: return "built-in";
+    case ConfigOrigin::Cached: return "cached";
+    case ConfigOrigin::Fetched: return "fetched";
+  }
+  return "?";
+}
+
+RemoteConfig::RemoteConfig(RemoteConfigSettings settings) : settings_(std::move(settings)), fetcher_(settings_.limits) {
+  std::string error;
+  if (!AppConfig::parse(settings_.builtIn, config_, error)) {
+    Log::error("The built-in configuration is broken (" + error + "); every value reads as its default");
+  }
+  if (!settings_.source.empty()) loadCache();
+}
+
+RemoteConfig::~RemoteConfig() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    requests_.clear();
+  }
+  wake_.notify_all();
+  fetcher_.stop();
+  if (worker_.joinable()) worker_.join();
+  queue_.clear();
+}
+
+void RemoteConfig::fetchConfigs(const ConfigAttributes& userAttributes, const ConfigAttributes& appAttributes) {
+  ++pending_;
+  if (settings_.source.empty()) {
+    // The built-in configuration needs no fetch; completing through the queue keeps the promise
+    // that completions never run inside the caller.
+    queue_.post([this] { complete({true, settings_.builtIn, {}}); });
+    return;
+  }
+  startWorker();
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back({userAttributes, appAttributes});
+  }
+  wake_.notify_all();
+}
+
+void RemoteConfig::startWorker() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+}
+
+void RemoteConfig::work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+    if (stopping_) return;
+    Request request = std::move(requests_.front());
+    requests_.pop_front();
+    lock.unlock();
+    FetchOutcome outcome = fetcher_.fetch(settings_.source, request.user, request.app);
+    lock.lock();
+    if (stopping_) return;
+    queue_.post([this, outcome = std::move(outcome)]() mutable { complete(std::move(outcome)); });
+  }
+}
+
+void RemoteConfig::complete(FetchOutcome outcome) {
+  --pending_;
+  ConfigFetchResult result;
+  if (outcome.ok) {
+    AppConfig fetched;
+    if (AppConfig::parse(outcome.body, fetched, result.error)) {
+      config_ = std::move(fetched);
+      result.ok = true;
+      if (!settings_.source.empty()) {
+        origin_ = ConfigOrigin::Fetched;
+        storeCache(outcome.body);
+      } else {
+        origin_ = ConfigOrigin::BuiltIn;
+      }
+    }
+  } else {
+    result.error = std::move(outcome.error);
+  }
+  result.origin = origin_;
+  if (!result.ok) {
+    Log::warning("Remote configuration fetch from '" + settings_.source + "' failed (" + result.error +
+                 "); keeping the " + configOriginName(origin_) + " configuration");
+  }
+  fetchCompleted_.notify(result);
+}
+
+// The cache file is {"source": <source>, "config": <document>}: a configuration cached from one
+// source is never served for another.
+void RemoteConfig::loadCache() {
+  if (settings_.cachePath.empty()) return;
+  std::ifstream in(settings_.cachePath, std::ios::binary);
+  if (!in) return;
+  std::string text;
+  text.resize(settings_.limits.maxBytes + 1024);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  const nlohmann::json cache = nlohmann::json::parse(text, nullptr, false);
+  std::string error;
+  AppConfig cached;
+  if (cache.is_object() && cache.value("source", std::string()) == settings_.source && cache.contains("config") &&
+      AppConfig::parse(cache["config"].dump(), cached, error)) {
+    config_ = std::move(cached);
+    origin_ = ConfigOrigin::Cached;
+  } else if (cache.is_discarded() || !cache.is_object()) {
+    Log::warning("Ignoring the unreadable configuration cache '" + settings_.cachePath + "'");
+  }
+}
+
+void RemoteConfig::storeCache(const std::string& body) const {
+  if (settings_.cachePath.empty()) return;
+  const nlohmann::json cache = {{"source", settings_.source}, {"config", nlohmann::json::parse(body, nullptr, false)}};
+  // Written beside and renamed over, so a crash never leaves half a cache.
+  const std::string temporary = settings_.cachePath + ".tmp";
+  std::error_code ec;
+  const auto parent = std::filesystem::path(settings_.cachePath).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << cache.dump();
+    if (!out.flush()) {
+      Log::warning("Cannot write the configuration cache '" + settings_.cachePath + "'");
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, settings_.cachePath, ec);
+  if (ec) Log::warning("Cannot write the configuration cache '" + settings_.cachePath + "': " + ec.message());
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The root of a user-interface tree: maps a reference resolution onto the screen.
+//
+// The canvas object's rectangle covers the whole screen; its Transform places the rectangle's
+// centre at the screen's centre and scales canvas units to pixels, so world positions below a
+// canvas are screen pixels (y up, origin lower left). Layouts authored for the reference
+// resolution keep their proportions on any screen. Only root canvases are laid out; a canvas
+// below another canvas acts as a plain rectangle.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/types.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Canvas final : public Component {
+ public:
+  // Layout size the content was authored for (canvas units).
+  Vec2 referenceResolution{1280.0f, 720.0f};
+  // 0 scales with the screen width, 1 with its height, between blends the two (log-space).
+  float matchWidthOrHeight = 0.5f;
+  // False keeps one canvas unit per pixel.
+  bool scaleWithScreenSize = true;
+  // Canvases with a higher order are drawn above and hit first.
+  int sortingOrder = 0;
+  // The camera handed to pointer events as the pressing camera; empty for screen overlays.
+  Ref<Component> worldCamera;
+
+  // Canvas units to pixels for a screen of that size.
+  float scaleFactorFor(int screenWidth, int screenHeight) const;
+  float scaleFactor() const { return scaleFactor_; }
+  // Fits the canvas to the screen (the UI system does it every frame).
+  void fitToScreen(int screenWidth, int screenHeight);
+
+  // Root canvases (no parent) are fitted to the screen.
+  bool isRoot() const;
+
+  void awake() override;
+  void onEnable() override;
+
+ private:
+  float scaleFactor_ = 1.0f;
+};
+
+}  // namespace engine

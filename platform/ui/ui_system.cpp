@@ -1,0 +1,439 @@
+#include "platform/ui/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/hook_guard.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/window_events.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace engine {
+
+namespace {
+
+// The nearest object, from `object` up its parents, with a live component that implements H.
+template <class H>
+GameObject* findHandler(GameObject* object) {
+  for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return &t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// Calls every live H on the target object; false when none was there to receive it.
+template <class H, class Call>
+bool deliver(const Ref<GameObject>& target, const char* operation, Call call) {
+  GameObject* object = target.get();
+  if (!object || !object->activeInHierarchy()) return false;
+  bool received = false;
+  // By index: a handler may add components to its own object.
+  const auto& components = object->components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    H* handler = dynamic_cast<H*>(c);
+    if (!handler || !c->isActiveAndEnabled()) continue;
+    received = true;
+    runGuarded(operation, c, [&] { call(*handler); });
+    if (!target) break;  // the object was destroyed by the handler
+  }
+  return received;
+}
+
+Vec2 screenCenter(const Component& component) {
+  auto* rect = component.getComponent<RectTransform>();
+  if (!rect) return Vec2(component.transform().position());
+  Vec3 corners[4];
+  rect->worldCorners(corners);
+  return Vec2((corners[0] + corners[2]) * 0.5f);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene) {
+  display(scene);  // made first, so it outlives this system
+  std::string error;
+  font_ = Font::load(kDefaultFontPath, error);
+  if (!font_) {
+    Log::error("UI: " + error + "; text is measured with fallback metrics and not drawn");
+    font_ = Font::fallback();
+  }
+  listenerId_ = windowEvents(scene).addListener([this](const SDL_Event& event) { handleEvent(event); });
+  pointers_.reserve(8);
+}
+
+UiSystem::~UiSystem() {
+  if (auto* events = scene_.services().get<WindowEvents>()) events->removeListener(listenerId_);
+  // Textures belong to the window's GL context; it is current only while the display says so.
+  if (renderer_ && !display(scene_).hasGraphics) renderer_->abandon();
+}
+
+UiSystem& uiSystem(Scene& scene) {
+  if (auto* existing = scene.services().get<UiSystem>()) return *existing;
+  UiSystem* system = scene.services().add(std::make_unique<UiSystem>(scene));
+  scene.addSystem(*system, UiSystem::kOrder);
+  return *system;
+}
+
+// --- Layout --------------------------------------------------------------------------------------
+
+void UiSystem::collectCanvases() {
+  canvases_.clear();
+  scene_.findObjectsOfType<Canvas>(canvases_);
+  std::erase_if(canvases_, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRoot(); });
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+namespace {
+void keepAnchors(Transform& t) {
+  if (auto* rect = t.gameObject().getComponent<RectTransform>()) rect->keepAnchoredPositionOnResize();
+  for (Transform* child : t.children()) keepAnchors(*child);
+}
+}  // namespace
+
+void UiSystem::updateLayout() {
+  collectCanvases();
+  const int width = display(scene_).widthPixels;
+  const int height = display(scene_).heightPixels;
+  for (Canvas* canvas : canvases_) {
+    canvas->fitToScreen(width, height);
+    for (Transform* child : canvas->transform().children()) keepAnchors(*child);
+  }
+}
+
+void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& c : object.components()) {
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled()) out.push_back(graphic);
+  }
+  for (Transform* child : object.transform().children()) collectGraphics(child->gameObject(), out);
+}
+
+// --- Pointers ------------------------------------------------------------------------------------
+
+Graphic* UiSystem::raycast(Vec2 screenPosition) {
+  updateLayout();
+  for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
+    graphics_.clear();
+    collectGraphics((*canvas)->gameObject(), graphics_);
+    for (auto g = graphics_.rbegin(); g != graphics_.rend(); ++g) {
+      if ((*g)->raycastTarget && (*g)->rectTransform().containsScreenPoint(screenPosition)) return *g;
+    }
+  }
+  return nullptr;
+}
+
+UiSystem::Pointer* UiSystem::findPointer(long long id) {
+  for (Pointer& p : pointers_) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+
+UiSystem::Pointer& UiSystem::pointerSlot(long long id) {
+  if (Pointer* existing = findPointer(id)) return *existing;
+  for (Pointer& p : pointers_) {
+    if (!p.down) {
+      p = Pointer{};
+      p.id = id;
+      return p;
+    }
+  }
+  pointers_.push_back(Pointer{});
+  pointers_.back().id = id;
+  return pointers_.back();
+}
+
+bool UiSystem::isPointerDown(long long pointerId) const {
+  for (const Pointer& p : pointers_) {
+    if (p.id == pointerId) return p.down;
+  }
+  return false;
+}
+
+PointerEventData UiSystem::eventFor(const Pointer& pointer) const {
+  PointerEventData event;
+  event.pointerId = pointer.id;
+  event.position = pointer.position;
+  event.pressPosition = pointer.pressPosition;
+  event.pressEventCamera = pointer.camera;
+  return event;
+}
+
+bool UiSystem::injectPointerDown(long long pointerId, Vec2 screenPosition) {
+  if (Pointer* held = findPointer(pointerId); held && held->down) injectPointerUp(pointerId, held->position);
+  Pointer& pointer = pointerSlot(pointerId);
+  pointer.down = true;
+  pointer.position = screenPosition;
+  pointer.pressPosition = screenPosition;
+  pointer.pressTarget.reset();
+  pointer.clickTarget.reset();
+  pointer.dragTarget.reset();
+  pointer.camera.reset();
+
+  Graphic* hit = raycast(screenPosition);
+  if (!hit) return false;
+  GameObject* object = &hit->gameObject();
+  pointer.pressTarget = findHandler<PointerDownHandler>(object);
+  pointer.clickTarget = findHandler<PointerClickHandler>(object);
+  pointer.dragTarget = findHandler<DragHandler>(object);
+  if (Canvas* canvas = hit->gameObject().getComponentInParent<Canvas>()) pointer.camera = canvas->worldCamera;
+
+  PointerEventData event = eventFor(pointer);
+  const bool pressed = deliver<PointerDownHandler>(pointer.pressTarget, "pointer down",
+                                                   [&](PointerDownHandler& h) { h.onPointerDown(event); });
+  return pressed || pointer.clickTarget || pointer.dragTarget;
+}
+
+bool UiSystem::injectPointerMove(long long pointerId, Vec2 screenPosition) {
+  Pointer* pointer = findPointer(pointerId);
+  if (!pointer || !pointer->down) return false;
+  PointerEventData event = eventFor(*pointer);
+  event.delta = screenPosition - pointer->position;
+  event.position = screenPosition;
+  pointer->position = screenPosition;
+  updateLayout();
+  return deliver<DragHandler>(pointer->dragTarget, "drag", [&](DragHandler& h) { h.onDrag(event); });
+}
+
+bool UiSystem::injectPointerUp(long long pointerId, Vec2 screenPosition) {
+  Pointer* pointer = findPointer(pointerId);
+  if (!pointer || !pointer->down) return false;
+  PointerEventData event = eventFor(*pointer);
+  event.delta = screenPosition - pointer->position;
+  event.position = screenPosition;
+  pointer->position = screenPosition;
+  pointer->down = false;
+  // Copies: a handler may press again with the same id, reusing the slot.
+  const Ref<GameObject> pressTarget = pointer->pressTarget;
+  const Ref<GameObject> clickTarget = pointer->clickTarget;
+  pointer->pressTarget.reset();
+  pointer->clickTarget.reset();
+  pointer->dragTarget.reset();
+
+  bool received = deliver<PointerUpHandler>(pressTarget, "pointer up", [&](PointerUpHandler& h) { h.onPointerUp(event); });
+  if (clickTarget) {
+    Graphic* hit = raycast(screenPosition);
+    GameObject* under = hit ? findHandler<PointerClickHandler>(&hit->gameObject()) : nullptr;
+    if (under && under == clickTarget.get()) {
+      received = deliver<PointerClickHandler>(clickTarget, "pointer click",
+                                              [&](PointerClickHandler& h) { h.onPointerClick(event); }) ||
+                 received;
+    }
+  }
+  return received;
+}
+
+// --- Programmatic presses ------------------------------------------------------------------------
+
+bool UiSystem::click(std::string_view objectName) {
+  GameObject* object = scene_.find(objectName);
+  if (!object) return false;
+  Selectable* control = object->getComponent<Selectable>();
+  return control && click(*control);
+}
+
+bool UiSystem::click(Selectable& control) {
+  bool pressed = false;
+  runGuarded("click", &control, [&] { pressed = control.press(); });
+  return pressed;
+}
+
+// --- Keyboard and gamepad ------------------------------------------------------------------------
+
+void UiSystem::collectSelectables(std::vector<Selectable*>& out) {
+  out.clear();
+  for (Canvas* canvas : canvases_) canvas->gameObject().getComponentsInChildren<Selectable>(out);
+  std::erase_if(out, [](Selectable* s) { return !s->isInteractive(); });
+}
+
+void UiSystem::setFocus(Selectable* control) {
+  if (Selectable* old = focused_.get(); old && old != control) old->setFocused(false);
+  focused_ = control;
+  if (control) control->setFocused(true);
+}
+
+bool UiSystem::navigate(NavigationMove move) {
+  updateLayout();
+  std::vector<Selectable*> candidates;
+  collectSelectables(candidates);
+  if (candidates.empty()) {
+    setFocus(nullptr);
+    return false;
+  }
+  Selectable* current = focused_.get();
+  const auto currentAt = current ? std::find(candidates.begin(), candidates.end(), current) : candidates.end();
+  if (currentAt == candidates.end()) {
+    // Nothing usable has focus: start at the top-left control.
+    Selectable* first = *std::min_element(candidates.begin(), candidates.end(), [](Selectable* a, Selectable* b) {
+      const Vec2 pa = screenCenter(*a), pb = screenCenter(*b);
+      return pa.y != pb.y ? pa.y > pb.y : pa.x < pb.x;
+    });
+    setFocus(first);
+    return true;
+  }
+  const auto index = static_cast<std::size_t>(currentAt - candidates.begin());
+  if (move == NavigationMove::Next || move == NavigationMove::Previous) {
+    const std::size_t count = candidates.size();
+    const std::size_t next = move == NavigationMove::Next ? (index + 1) % count : (index + count - 1) % count;
+    setFocus(candidates[next]);
+    return true;
+  }
+  Vec2 direction(0.0f);
+  switch (move) {
+    case NavigationMove::Up: direction = {0.0f, 1.0f}; break;
+    case NavigationMove::Down: direction = {0.0f, -1.0f}; break;
+    case NavigationMove::Left: direction = {-1.0f, 0.0f}; break;
+    default: direction = {1.0f, 0.0f}; break;
+  }
+  const Vec2 from = screenCenter(*current);
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Selectable* candidate : candidates) {
+    if (candidate == current) continue;
+    const Vec2 offset = screenCenter(*candidate) - from;
+    const float along = glm::dot(offset, direction);
+    if (along <= 0.5f) continue;
+    // Prefer controls straight ahead over nearer ones off to the side.
+    const float across = std::abs(offset.x * direction.y - offset.y * direction.x);
+    const float score = along + 2.0f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = candidate;
+    }
+  }
+  if (!best) return false;
+  setFocus(best);
+  return true;
+}
+
+bool UiSystem::submit() {
+  Selectable* current = focused_.get();
+  return current && click(*current);
+}
+
+bool UiSystem::cancel() {
+  if (onCancel.listenerCount() == 0) return false;
+  onCancel.invoke("cancel", nullptr);
+  return true;
+}
+
+// --- Window events -------------------------------------------------------------------------------
+
+Vec2 UiSystem::windowToScreen(float x, float y) const {
+  const Display& d = display(scene_);
+  return {x * d.dpiScale, static_cast<float>(d.heightPixels) - y * d.dpiScale};
+}
+
+void UiSystem::handleEvent(const SDL_Event& event) {
+  const Display& d = display(scene_);
+  auto fingerPosition = [&](const SDL_TouchFingerEvent& f) {
+    return Vec2(f.x * static_cast<float>(d.widthPixels), (1.0f - f.y) * static_cast<float>(d.heightPixels));
+  };
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches also arrive as synthesised mouse events; they are handled as touches.
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        injectPointerDown(kMousePointerId, windowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && isPointerDown(kMousePointerId)) {
+        injectPointerMove(kMousePointerId, windowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        injectPointerUp(kMousePointerId, windowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      }
+      break;
+    case SDL_FINGERDOWN:
+      injectPointerDown(static_cast<long long>(event.tfinger.fingerId), fingerPosition(event.tfinger));
+      break;
+    case SDL_FINGERMOTION:
+      injectPointerMove(static_cast<long long>(event.tfinger.fingerId), fingerPosition(event.tfinger));
+      break;
+    case SDL_FINGERUP:
+      injectPointerUp(static_cast<long long>(event.tfinger.fingerId), fingerPosition(event.tfinger));
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_UP) navigate(NavigationMove::Up);
+      if (key == SDLK_DOWN) navigate(NavigationMove::Down);
+      if (key == SDLK_LEFT) navigate(NavigationMove::Left);
+      if (key == SDLK_RIGHT) navigate(NavigationMove::Right);
+      if (key == SDLK_TAB) navigate((event.key.keysym.mod & KMOD_SHIFT) ? NavigationMove::Previous : NavigationMove::Next);
+      if (event.key.repeat) break;
+      if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) submit();
+      if (key == SDLK_ESCAPE) cancel();
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: navigate(NavigationMove::Up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: navigate(NavigationMove::Down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(NavigationMove::Left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(NavigationMove::Right); break;
+        case SDL_CONTROLLER_BUTTON_A: submit(); break;
+        case SDL_CONTROLLER_BUTTON_B: cancel(); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Frame ---------------------------------------------------------------------------------------
+
+void UiSystem::pollInput() {
+  // A focused control that went away (hidden menu) loses the focus.
+  if (Selectable* current = focused_.get(); current && !current->isInteractive()) setFocus(nullptr);
+}
+
+const UiDrawList& UiSystem::buildDrawList() {
+  updateLayout();
+  drawList_.clear();
+  for (Canvas* canvas : canvases_) {
+    graphics_.clear();
+    collectGraphics(canvas->gameObject(), graphics_);
+    for (Graphic* g : graphics_) runGuarded("UI draw", g, [&] { g->draw(drawList_); });
+  }
+  return drawList_;
+}
+
+void UiSystem::render() {
+  const Display& d = display(scene_);
+  if (!d.hasGraphics) {
+    updateLayout();
+    return;
+  }
+  buildDrawList();
+  if (rendererFailed_) return;
+  if (!renderer_) {
+    std::string error;
+    renderer_ = UiRenderer::create(error);
+    if (!renderer_) {
+      rendererFailed_ = true;
+      Log::error("UI: cannot draw the interface: " + error);
+      return;
+    }
+  }
+  renderer_->draw(drawList_, d.widthPixels, d.heightPixels);
+}
+
+}  // namespace engine

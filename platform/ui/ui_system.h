@@ -1,0 +1,122 @@
+// The interface's frame system and scene service: lays canvases out on the screen, routes mouse,
+// touch, keyboard and gamepad input to the widgets, and draws them after the 3D frame (order 200).
+//
+// Input arrives as raw window events in the input phase. Scripts and tests drive the same paths
+// through the injection calls below, so a scripted touch behaves exactly like a real one. Drawing
+// happens only when the display has graphics; layout, routing and clicks work headless.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/frame_loop.h"
+#include "platform/core/object.h"
+#include "platform/math/types.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/ui_event.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Canvas;
+class Font;
+class GameObject;
+class Graphic;
+class Scene;
+class Selectable;
+class UiRenderer;
+
+// Directions of keyboard and gamepad focus moves.
+enum class NavigationMove { Up, Down, Left, Right, Next, Previous };
+
+class UiSystem final : public FrameSystem {
+ public:
+  // Frame-system order of the interface (after the 3D renderer).
+  static constexpr int kOrder = 200;
+
+  explicit UiSystem(Scene& scene);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // DejaVu Sans, or the fallback metrics when the font file is missing (logged once).
+  const Font& font() const { return *font_; }
+
+  // --- Pointers (screen pixels, y up, origin lower left) -------------------------------------
+  // Each returns whether a component received the event.
+  bool injectPointerDown(long long pointerId, Vec2 screenPosition);
+  bool injectPointerMove(long long pointerId, Vec2 screenPosition);
+  bool injectPointerUp(long long pointerId, Vec2 screenPosition);
+  // Whether the pointer is held down.
+  bool isPointerDown(long long pointerId) const;
+  // The topmost graphic that catches presses at the point, or nullptr.
+  Graphic* raycast(Vec2 screenPosition);
+
+  // --- Programmatic presses, as a user click would do them ------------------------------------
+  // Clicks the Button or flips the Toggle on the active object with that name (or path "A/B");
+  // false when there is none, or it is inactive or not interactable.
+  bool click(std::string_view objectName);
+  bool click(Selectable& control);
+
+  // --- Keyboard and gamepad -------------------------------------------------------------------
+  // Moves the focus; the first move focuses the top-left control. False when nothing can focus.
+  bool navigate(NavigationMove move);
+  // Presses the focused control; false when none is focused.
+  bool submit();
+  // The back key (Escape, gamepad B): notifies onCancel; false when it has no listener.
+  bool cancel();
+  Selectable* focused() const { return focused_.get(); }
+  void setFocus(Selectable* control);
+  // Listeners of the back key (menus close, pause opens).
+  UiEvent<> onCancel;
+
+  // A raw window event: mouse, touch, keys and gamepad buttons are used, the rest ignored.
+  void handleEvent(const SDL_Event& event);
+
+  // Fits root canvases to the screen and keeps anchored positions of resized parents.
+  void updateLayout();
+  // The draw data of the last frame (also built headless on request, for checks).
+  const UiDrawList& buildDrawList();
+
+  void pollInput() override;
+  void render() override;
+
+ private:
+  struct Pointer {
+    long long id = 0;
+    bool down = false;
+    Vec2 position{0.0f};
+    Vec2 pressPosition{0.0f};
+    Ref<GameObject> pressTarget;  // got the down, gets the up
+    Ref<GameObject> clickTarget;  // clicked when released over it
+    Ref<GameObject> dragTarget;
+    Ref<Component> camera;
+  };
+
+  Pointer* findPointer(long long id);
+  Pointer& pointerSlot(long long id);
+  void collectCanvases();
+  void collectGraphics(GameObject& object, std::vector<Graphic*>& out);
+  void collectSelectables(std::vector<Selectable*>& out);
+  PointerEventData eventFor(const Pointer& pointer) const;
+  Vec2 windowToScreen(float x, float y) const;
+
+  Scene& scene_;
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<UiRenderer> renderer_;
+  bool rendererFailed_ = false;
+  int listenerId_ = 0;
+  std::vector<Pointer> pointers_;
+  std::vector<Canvas*> canvases_;    // sorted bottom to top
+  std::vector<Graphic*> graphics_;   // scratch, drawing order
+  Ref<Selectable> focused_;
+  UiDrawList drawList_;
+};
+
+// The scene's UI system, made (and added as a frame system) on first use.
+UiSystem& uiSystem(Scene& scene);
+
+}  // namespace engine

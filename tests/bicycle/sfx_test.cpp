@@ -1,0 +1,114 @@
+// The bike sound: which loop plays, its pitch, and that a source is never restarted.
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
+#include "vehicle/bike_sfx.h"
+#include "vehicle/bike_sounds.h"
+
+namespace {
+
+using Type = BikeSfx::BikeAudioType;
+
+class SfxTest : public ::testing::Test {
+ protected:
+  engine::Scene scene;
+  BikeSfx* sfx = nullptr;
+  engine::AudioSource* pedalling = nullptr;
+  engine::AudioSource* freewheeling = nullptr;
+
+  void SetUp() override {
+    engine::GameObject& bike = scene.createObject("Bike");
+    pedalling = &bike.addComponent<engine::AudioSource>();
+    freewheeling = &bike.addComponent<engine::AudioSource>();
+    // One-shots of 0.1 s: the silent back end ends them after that much real time, so a source
+    // that were restarted would still be playing later on.
+    pedalling->setClip(engine::makeTone(200.0f, 0.1f));
+    freewheeling->setClip(engine::makeTone(300.0f, 0.1f));
+    sfx = &bike.addComponent<BikeSfx>();
+    sfx->pedallingSfx = pedalling;
+    sfx->freewheelingSfx = freewheeling;
+  }
+  void realTime(float seconds) {
+    scene.clock().beginFrame(seconds);
+    engine::audioEngine(scene).afterFrameStep(seconds);
+  }
+};
+
+TEST_F(SfxTest, ChoosesOneLoopAndRaisesItsPitchWithSpeed) {
+  struct Case {
+    bool isPedaling, braking;
+    float speed;
+    Type chosen;
+    float pitch;  // of the chosen loop
+  };
+  const Case cases[] = {
+      {true, false, 1.0f, Type::None, 0},       {true, false, 1.01f, Type::Pedals, 0.9f},
+      {true, true, 10.0f, Type::Pedals, 0.9f},  {true, false, 30.0f, Type::Pedals, 1.05f},
+      {true, false, 50.0f, Type::Pedals, 1.2f}, {true, false, 80.0f, Type::Pedals, 1.2f},
+      {false, false, 5.0f, Type::Freewheel, 0.9f}, {false, false, 12.5f, Type::Freewheel, 1.05f},
+      {false, false, 20.0f, Type::Freewheel, 1.2f}, {false, false, 0.5f, Type::None, 0},
+      {false, true, 30.0f, Type::None, 0},
+  };
+  for (const Case& c : cases) {
+    sfx->SetAudio(c.isPedaling, c.braking, c.speed);
+    EXPECT_EQ(sfx->currentAudioType, c.chosen) << "speed " << c.speed;
+    EXPECT_EQ(pedalling->isPlaying(), c.chosen == Type::Pedals) << "speed " << c.speed;
+    EXPECT_EQ(freewheeling->isPlaying(), c.chosen == Type::Freewheel) << "speed " << c.speed;
+    if (c.chosen == Type::Pedals) {
+      EXPECT_NEAR(pedalling->pitch(), c.pitch, 1e-6f) << "speed " << c.speed;
+    } else if (c.chosen == Type::Freewheel) {
+      EXPECT_NEAR(freewheeling->pitch(), c.pitch, 1e-6f) << "speed " << c.speed;
+    }
+  }
+}
+
+TEST_F(SfxTest, StartsEachSourceOnceAndBakeStaysSilentUntilTheChoiceChanges) {
+  sfx->SetAudio(true, false, 5.0f);
+  for (int i = 0; i < 8; ++i) {
+    realTime(0.02f);
+    sfx->SetAudio(true, false, 5.0f + static_cast<float>(i));
+  }
+  EXPECT_FALSE(pedalling->isPlaying()) << "played once, 0.16 s ago (0.14 s of clip at pitch 0.9), never restarted";
+
+  sfx->SetAudio(false, false, 8.0f);
+  EXPECT_TRUE(freewheeling->isPlaying());
+  sfx->Bake();
+  EXPECT_FALSE(freewheeling->isPlaying());
+  sfx->SetAudio(false, false, 8.0f);
+  EXPECT_FALSE(freewheeling->isPlaying()) << "the same choice starts nothing";
+  EXPECT_EQ(sfx->currentAudioType, Type::Freewheel);
+  sfx->SetAudio(true, false, 8.0f);
+  EXPECT_TRUE(pedalling->isPlaying());
+}
+
+TEST_F(SfxTest, CrashSilencesForGood) {
+  sfx->SetAudio(true, false, 8.0f);
+  sfx->Crash();
+  EXPECT_FALSE(pedalling->isPlaying());
+  for (bool pedals : {true, false}) {
+    sfx->SetAudio(pedals, false, 15.0f);
+    EXPECT_FALSE(pedalling->isPlaying());
+    EXPECT_FALSE(freewheeling->isPlaying());
+  }
+  EXPECT_TRUE(sfx->crashed);
+}
+
+TEST(BikeSounds, LoopsAreSeamlessAudibleAndInRange) {
+  for (const engine::AudioClipRef& clip : {makePedallingLoop(), makeFreewheelLoop()}) {
+    ASSERT_NEAR(clip->lengthSeconds(), 2.0f, 0.01f) << clip->name;
+    int peak = 0;
+    for (std::int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << clip->name;
+    EXPECT_LT(peak, 32767) << clip->name << " clips";
+    // Across the seam the signal moves no more than it does between neighbours inside the clip.
+    int largestStep = 0;
+    for (std::size_t i = 1; i < clip->samples.size(); ++i) {
+      largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep) << clip->name;
+  }
+}
+
+}  // namespace

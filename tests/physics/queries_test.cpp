@@ -1,0 +1,90 @@
+// Ray casts against every collider kind, with triggers and an ignored body skipped.
+#include <vector>
+
+#include "tests/physics/physics_fixture.h"
+
+using engine::Vec3;
+
+TEST_F(PhysicsFixture, RaycastFindsTheClosestSolidHit) {
+  engine::GameObject& floor = ground();
+  engine::GameObject& fog = scene.createObject("Fog");
+  fog.transform().setPosition({0.0f, 2.0f, 0.0f});
+  fog.addComponent<engine::BoxCollider>().setTrigger(true);
+  auto& body = cube({0.0f, 5.0f, 0.0f});
+
+  engine::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+  EXPECT_EQ(hit.rigidbody, &body);
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+
+  // The cube is skipped when ignored, the trigger always: the floor is next.
+  ASSERT_TRUE(world.raycast({0.0f, 10.0f, 0.0f}, {0.0f, -3.0f, 0.0f}, 20.0f, hit, &body));
+  EXPECT_EQ(hit.collider, floor.getComponent<engine::BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+
+  EXPECT_FALSE(world.raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 4.0f, hit));
+  EXPECT_FALSE(world.raycast({0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 20.0f, hit));
+  EXPECT_FALSE(world.raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, -1.0f, hit));
+}
+
+TEST_F(PhysicsFixture, RaycastHitsEachStaticShapeKind) {
+  engine::GameObject& s = scene.createObject("Sphere");
+  s.transform().setPosition({0.0f, 0.0f, 0.0f});
+  s.addComponent<engine::SphereCollider>().setRadius(1.0f);
+
+  engine::GameObject& c = scene.createObject("Capsule");
+  c.transform().setPosition({10.0f, 0.0f, 0.0f});
+  auto& capsule = c.addComponent<engine::CapsuleCollider>();
+  capsule.setRadius(0.5f);
+  capsule.setHeight(4.0f);
+
+  engine::GameObject& h = scene.createObject("Hull");
+  h.transform().setPosition({20.0f, 0.0f, 0.0f});
+  h.addComponent<engine::ConvexMeshCollider>().setPoints(
+      {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1.5f, 0}});
+
+  engine::GameObject& m = scene.createObject("Mesh");
+  m.transform().setPosition({30.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(m.addComponent<engine::TriangleMeshCollider>().setMesh({{-1, 0.25f, -1}, {1, 0.25f, -1}, {0, 0.25f, 1}}, {0, 1, 2}));
+
+  engine::GameObject& t = scene.createObject("Terrain");
+  // A ramp rising 1 m per metre along +x, origin at (40, 0, 0).
+  engine::HeightfieldCollider::Grid grid;
+  grid.columns = 3;
+  grid.rows = 2;
+  grid.cellSpacing = 1.0f;
+  grid.heights = {0.0f, 1.0f, 2.0f, 0.0f, 1.0f, 2.0f};
+  grid.origin = {40.0f, 0.0f, 0.0f};
+  ASSERT_TRUE(t.addComponent<engine::HeightfieldCollider>().setGrid(grid));
+
+  struct Case {
+    float x, z, expectedTop;
+  };
+  const Case cases[] = {{0.0f, 0.0f, 1.0f}, {10.0f, 0.0f, 2.0f}, {20.0f, 0.0f, 1.5f}, {30.0f, 0.0f, 0.25f},
+                        {41.5f, 0.5f, 1.5f}};
+  for (const Case& k : cases) {
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world.raycast({k.x, 10.0f, k.z}, {0.0f, -1.0f, 0.0f}, 20.0f, hit)) << k.x;
+    EXPECT_NEAR(hit.point.y, k.expectedTop, 0.02f) << k.x;
+  }
+}
+
+TEST_F(PhysicsFixture, BadShapeDataIsRefusedAndKeepsTheOldShape) {
+  engine::GameObject& t = scene.createObject("Terrain");
+  auto& field = t.addComponent<engine::HeightfieldCollider>();
+  engine::HeightfieldCollider::Grid grid;
+  grid.columns = 3;
+  grid.rows = 3;
+  grid.heights = {1.0f, 2.0f};  // too few
+  EXPECT_FALSE(field.setGrid(grid));
+  auto& mesh = t.addComponent<engine::TriangleMeshCollider>();
+  EXPECT_FALSE(mesh.setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+  EXPECT_TRUE(mesh.vertices().empty());
+  // Nothing to hit, nothing broken.
+  engine::RaycastHit hit;
+  EXPECT_FALSE(world.raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+  step();
+}

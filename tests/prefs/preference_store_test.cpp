@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/prefs/preference_path.h"
+#include "platform/prefs/preference_store.h"
+#include "temp_dir.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PreferenceStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> asideFiles(const TempDir& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir.path)) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+  }
+  return found;
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(PreferenceStore, ValuesSurviveAReopenBitForBit) {
+  TempDir dir;
+  const std::string path = dir.file("nested/folder/prefs.sqlite");  // the folder is created
+  const float quietNan = std::bit_cast<float>(std::uint32_t{0x7fc01234});
+  const std::string text("caf\xc3\xa9 \0 end", 11);
+  {
+    PreferenceStore store(path);
+    EXPECT_TRUE(store.isPersistent());
+    store.setInt("Quality", 2);
+    store.setInt("Min", std::numeric_limits<int>::min());
+    store.setFloat("Best_1", 61.234567f);
+    store.setFloat("NegZero", -0.0f);
+    store.setFloat("Tiny", std::numeric_limits<float>::denorm_min());
+    store.setFloat("Nan", quietNan);
+    store.setString("Name", text);
+    store.setInt("Gone", 5);
+    store.setString("Quality", "replaced by an int below");
+    store.setInt("Quality", 1);
+    ASSERT_TRUE(store.save());
+    store.deleteKey("Gone");
+    ASSERT_TRUE(store.save());
+  }
+  PreferenceStore store(path);
+  EXPECT_EQ(store.getInt("Quality"), 1);
+  EXPECT_EQ(store.getInt("Min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store.getFloat("Best_1"), 61.234567f);
+  EXPECT_TRUE(std::signbit(store.getFloat("NegZero")));
+  EXPECT_EQ(store.getFloat("Tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(store.getFloat("Nan")), 0x7fc01234u);
+  EXPECT_EQ(store.getString("Name"), text);
+  EXPECT_FALSE(store.hasKey("Gone"));
+  EXPECT_FALSE(store.hasUnsavedChanges());
+
+  store.deleteAll();
+  store.setInt("AdAttempts", 3);
+  ASSERT_TRUE(store.save());
+  PreferenceStore again(path);
+  EXPECT_FALSE(again.hasKey("Quality"));
+  EXPECT_EQ(again.getInt("AdAttempts"), 3);
+}
+
+TEST(PreferenceStore, AKeyOfAnotherTypeReadsAsMissingWithAWarning) {
+  PreferenceStore store("");
+  store.setFloat("Best_2", 60.0f);
+  store.setString("Label", "x");
+  LogCapture log;
+  EXPECT_TRUE(store.hasKey("Best_2"));
+  EXPECT_EQ(store.getInt("Best_2", -1), -1);
+  EXPECT_EQ(store.getString("Best_2", "none"), "none");
+  EXPECT_EQ(store.getFloat("Label", 7.5f), 7.5f);
+  EXPECT_EQ(store.getInt("Missing", 4), 4);  // plainly missing: no warning
+  EXPECT_EQ(log.count(LogLevel::Warning, "Best_2"), 2);
+  EXPECT_EQ(log.count(LogLevel::Warning, "Label"), 1);
+  EXPECT_EQ(log.count(LogLevel::Warning), 3);
+}
+
+TEST(PreferenceStore, DestructionSavesPendingWrites) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite");
+  { PreferenceStore(path).setInt("SFX", 0); }
+  EXPECT_EQ(PreferenceStore(path).getInt("SFX", 1), 0);
+}
+
+// What a store file is damaged with, and whether the test can produce that damage here.
+struct Damage {
+  const char* name;
+  void (*apply)(const std::string& path);
+};
+
+const Damage kDamages[] = {
+    {"garbage bytes", [](const std::string& p) { writeAll(p, std::string(5000, '\x5a')); }},
+    {"another program's database",
+     [](const std::string& p) {
+       sqlite3* db = nullptr;
+       sqlite3_open(p.c_str(), &db);
+       sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('a');", nullptr, nullptr, nullptr);
+       sqlite3_close(db);
+     }},
+    {"our store, truncated",
+     [](const std::string& p) {
+       {
+         PreferenceStore store(p);
+         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
+       }
+       fs::resize_file(p, fs::file_size(p) / 2);
+     }},
+    {"our store, pages overwritten",
+     [](const std::string& p) {
+       {
+         PreferenceStore store(p);
+         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
+       }
+       std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+       f.seekp(4096 + 16);
+       const std::string junk(6000, '\x7f');
+       f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+     }},
+    {"no permission to read",
+     [](const std::string& p) {
+       { PreferenceStore(p).setInt("SFX", 1); }
+       fs::permissions(p, fs::perms::none);
+     }},
+};
+
+TEST(PreferenceStore, AnUnusableFileIsMovedAsideAndTheGameStartsClean) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    if (std::string(damage.name) == "no permission to read" && geteuid() == 0) {
+      std::printf("[ INFO ] skipping '%s': permissions do not apply to root\n", damage.name);
+      continue;
+    }
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    damage.apply(path);
+    fs::permissions(dir.path, fs::perms::owner_all);
+    const std::string damagedBytes = (fs::status(path).permissions() & fs::perms::owner_read) != fs::perms::none
+                                         ? readAll(path)
+                                         : std::string();
+    LogCapture log;
+    {
+      PreferenceStore store(path);
+      EXPECT_TRUE(store.isPersistent());
+      EXPECT_FALSE(store.hasKey("key1"));
+      EXPECT_FALSE(store.hasKey("SFX"));
+      store.setInt("AdAttempts", 1);
+      EXPECT_TRUE(store.save());
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_EQ(log.count(LogLevel::Error, "moved it to"), 1);
+    const auto aside = asideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    fs::permissions(aside[0], fs::perms::owner_all);
+    if (!damagedBytes.empty()) {
+      EXPECT_EQ(readAll(aside[0]), damagedBytes);  // kept as it was, for inspection
+    }
+    LogCapture reopened;
+    EXPECT_EQ(PreferenceStore(path).getInt("AdAttempts"), 1);
+    EXPECT_EQ(reopened.count(LogLevel::Error), 0);
+  }
+}
+
+TEST(PreferenceStore, AFileLockedByAnotherGameIsLeftAlone) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite");
+  { PreferenceStore(path).setInt("Best_1", 42); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(log.count(LogLevel::Error, "will not be saved"), 1);
+    store.setInt("Best_1", 1);
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(asideFiles(dir).empty());
+  EXPECT_EQ(PreferenceStore(path).getInt("Best_1"), 42);
+}
+
+TEST(PreferenceStore, AFailedSaveKeepsTheChangesForTheNextSave) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not apply to root";
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite");
+  PreferenceStore store(path);
+  store.setInt("Best_1", 10);
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);  // no room for the journal
+  {
+    LogCapture log;
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(log.count(LogLevel::Error, "could not be saved"), 1);
+  }
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  fs::permissions(dir.path, fs::perms::owner_all);
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(PreferenceStore(path).getInt("Best_1"), 10);
+}
+
+TEST(PreferenceStore, DefaultPathFollowsXdg) {
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedData = oldData ? oldData : "";
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(engine::defaultPreferencePath(), "/data/home/bikegame/preferences.sqlite");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  setenv("HOME", "/home/rider", 1);
+  EXPECT_EQ(engine::defaultPreferencePath(), "/home/rider/.local/share/bikegame/preferences.sqlite");
+  if (oldData) {
+    setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  if (oldHome) {
+    setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}

@@ -1,0 +1,172 @@
+// The raycast wheel's spring and damper, its ground records, and the contact-counting ground test.
+#include <gtest/gtest.h>
+
+#include "platform/core/clock.h"
+#include "platform/core/scene.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
+#include "vehicle/ground_test_registry.h"
+#include "vehicle/wheel_cast.h"
+#include "vehicle/wheel_on_ground.h"
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kDt = engine::kFixedStepSeconds;
+constexpr float kMass = 1000.0f;
+
+class WheelFixture : public ::testing::Test {
+ protected:
+  engine::Scene scene;
+  engine::PhysicsWorld& world = engine::PhysicsWorld::of(scene);
+  engine::GameObject& groundObject = makeGround();
+  engine::GameObject& root = scene.createObject("Vehicle");
+  engine::Rigidbody& body = makeBody();
+  engine::GameObject& wheelObject = scene.createObject("Wheel", &root.transform());
+  WheelCast& wheel = wheelObject.addComponent<WheelCast>();
+
+  engine::GameObject& makeGround() {
+    engine::GameObject& g = scene.createObject("Ground");
+    g.setTag("Ground");
+    g.transform().setPosition({0.0f, -0.5f, 0.0f});
+    g.addComponent<engine::BoxCollider>().setSize({100.0f, 1.0f, 100.0f});
+    return g;
+  }
+  engine::Rigidbody& makeBody() {
+    auto& rb = root.addComponent<engine::Rigidbody>();
+    rb.setMass(kMass);
+    rb.setUseGravity(false);
+    rb.setInertiaTensor({1000.0f, 1000.0f, 1000.0f});
+    return rb;
+  }
+  // One step from rest at `height` above the ground; returns the force the wheel applied (N).
+  float stepFrom(float height) {
+    root.transform().setPosition({0.0f, height, 0.0f});
+    body.setVelocity(Vec3(0.0f));
+    scene.runFixedStep();
+    world.physicsStep(kDt);
+    return body.velocity().y * kMass / kDt;
+  }
+};
+
+}  // namespace
+
+TEST_F(WheelFixture, HalfCompressionAtRestPushesHalfTheStiffness) {
+  wheel.springLength = 0.3f;
+  const float force = stepFrom(0.3f);
+  EXPECT_TRUE(wheel.OnGround);
+  EXPECT_NEAR(wheel.springLength, 0.3f, 1e-4f);
+  EXPECT_NEAR(wheel.currentCompressionRatiod, 0.5f, 1e-4f);
+  EXPECT_NEAR(force, 50000.0f, 50.0f);
+  EXPECT_NEAR(wheel.LastHitPoint.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(wheel.LastHitNormal.y, 1.0f, 1e-4f);
+  // The push is straight below the centre: no spin.
+  EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-5f);
+}
+
+TEST_F(WheelFixture, HitAtFullLengthLeavesOnlyTheDamperWhichPulls) {
+  wheel.springLength = 0.3f;
+  // A hair inside the ray: the spring term is practically zero.
+  const float force = stepFrom(0.5999f);
+  EXPECT_TRUE(wheel.OnGround);
+  EXPECT_NEAR(wheel.springLength, 0.0f, 2e-4f);
+  EXPECT_NEAR(force, -100.0f * 0.3f / kDt, 25.0f);
+  EXPECT_LT(force, 0.0f);
+}
+
+TEST_F(WheelFixture, FirstContactAfterFlightDampsFromTheTakeOffCompression) {
+  wheel.springLength = 0.3f;
+  stepFrom(0.3f);
+  // Airborne: nothing is pushed and the compression is kept.
+  EXPECT_NEAR(stepFrom(5.0f), 0.0f, 1e-3f);
+  EXPECT_FALSE(wheel.OnGround);
+  EXPECT_FALSE(wheel.IsOnGround());
+  EXPECT_NEAR(wheel.springLength, 0.3f, 1e-4f);
+
+  const float force = stepFrom(0.4f);
+  EXPECT_NEAR(wheel.lastSpringLength, 0.3f, 1e-4f);
+  EXPECT_NEAR(wheel.springLength, 0.2f, 1e-4f);
+  EXPECT_NEAR(force, 0.2f / 0.6f * 100000.0f - 100.0f * 0.1f / kDt, 50.0f);
+}
+
+TEST_F(WheelFixture, RayIgnoresItsOwnVehicle) {
+  // A collider of the vehicle itself right below the wheel.
+  engine::GameObject& chassis = scene.createObject("Chassis", &root.transform());
+  chassis.transform().setLocalPosition({0.0f, -0.1f, 0.0f});
+  chassis.addComponent<engine::BoxCollider>().setSize({0.5f, 0.05f, 0.5f});
+  stepFrom(0.3f);
+  EXPECT_NEAR(wheel.LastHitPoint.y, 0.0f, 1e-4f);
+}
+
+namespace {
+// Stands in for the bicycle controller.
+class Registry final : public engine::Component, public IGroundTestRegistry {
+ public:
+  IOnGround* registered = nullptr;
+  int registrations = 0;
+  void RegisterGroundTest(IOnGround& test, engine::Component&) override {
+    registered = &test;
+    ++registrations;
+  }
+};
+}  // namespace
+
+TEST_F(WheelFixture, GroundTestsRegisterWithTheControllerAboveThemWhenTheyStart) {
+  auto& registry = root.addComponent<Registry>();
+  engine::GameObject& contact = scene.createObject("ContactWheel", &root.transform());
+  auto& counter = contact.addComponent<WheelOnGround>();
+  EXPECT_EQ(counter.bicycleController.get(), &registry);
+  scene.runFixedStep();
+  EXPECT_EQ(registry.registrations, 2);
+  // The one that starts last stays registered.
+  EXPECT_EQ(registry.registered, static_cast<IOnGround*>(&counter));
+}
+
+TEST(WheelOnGround, CountsStepsSinceTheLastGroundContact) {
+  engine::Scene scene;
+  engine::GameObject& groundObject = scene.createObject("Ground");
+  groundObject.setTag("Ground");
+  engine::GameObject& wall = scene.createObject("Wall");
+  wall.setTag("Wall");
+  auto& test = scene.createObject("Wheel").addComponent<WheelOnGround>();
+  engine::Collision ground;
+  ground.gameObject = &groundObject;
+  engine::Collision other;
+  other.gameObject = &wall;
+
+  // Never touched: on the ground for four steps, then off.
+  for (int i = 1; i <= 5; ++i) {
+    test.fixedUpdate();
+    EXPECT_EQ(test.IsOnGround(), i < 5) << i;
+  }
+  test.onCollisionStay(ground);
+  for (int i = 1; i <= 5; ++i) {
+    test.fixedUpdate();
+    EXPECT_EQ(test.IsOnGround(), i < 5) << i;
+    test.onCollisionStay(other);  // ignored
+  }
+  EXPECT_EQ(test.inAirCount, 5);
+}
+
+TEST_F(WheelFixture, WheelOnGroundStaysOnGroundWhileItsColliderRestsOnGround) {
+  body.setUseGravity(true);
+  engine::GameObject& rear = scene.createObject("RearWheel", &root.transform());
+  rear.addComponent<engine::SphereCollider>().setRadius(0.3f);
+  auto& test = rear.addComponent<WheelOnGround>();
+  wheel.setEnabled(false);
+  root.transform().setPosition({0.0f, 0.31f, 0.0f});
+  for (int i = 0; i < 60; ++i) {
+    scene.runFixedStep();
+    world.physicsStep(kDt);
+  }
+  EXPECT_TRUE(test.IsOnGround());
+  EXPECT_LT(test.inAirCount, 2);
+  root.transform().setPosition({0.0f, 50.0f, 0.0f});
+  for (int i = 0; i < 5; ++i) {
+    scene.runFixedStep();
+    world.physicsStep(kDt);
+  }
+  EXPECT_FALSE(test.IsOnGround());
+}

@@ -1,0 +1,65 @@
+// The posing of the bike's visible parts: wheel spin, steering pose and crank drive, run by the
+// bicycle controller inside its fixed step.
+#include <cmath>
+
+#include "platform/math/angles.h"
+#include "vehicle/bicycle_controller.h"
+
+using engine::Vec3;
+
+namespace {
+float sinDeg(float degrees) { return std::sin(degrees * engine::kDegToRad); }
+float cosDeg(float degrees) { return std::cos(degrees * engine::kDegToRad); }
+}  // namespace
+
+void BicycleController::PosingStart() {
+  initialHandlesRotation = cycleGeometry.handles->localRotation();
+  initialLowerForkLocalRotaion = cycleGeometry.lowerFork->localRotation();
+}
+
+void BicycleController::WheelSpin(bool braking) {
+  const engine::Transform& bike = transform();
+  // The velocity in the bike's own frame, so that w.z is the forward speed whatever the heading
+  // (turning the world velocity by the bike's rotation instead would agree only when heading along
+  // world z, and spin the wheels backwards when heading along x). The spin is per step, not per second.
+  const Vec3 w = bike.inverseTransformDirection(rb->velocity());
+  const float e = w.z * engine::kRadToDeg * -0.1f;
+  fRenderWheel->rotate(engine::kRight, e);
+  if (!braking) rRenderWheel->rotate(engine::kRight, e);
+}
+
+void BicycleController::SteeringPose() {
+  CycleGeometry& parts = cycleGeometry;
+  const float s = customSteerAxis * steerAngle + 5.0f * oscillationSteerEffect;
+  parts.handles->setLocalRotation(engine::fromEuler(0.0f, s, 0.0f) * initialHandlesRotation);
+  parts.lowerFork->setLocalRotation(engine::fromEuler(0.0f, s, -customSteerAxis * axisAngle) * initialLowerForkLocalRotaion);
+  const float yaw = transform().eulerAngles().y;
+  xQuat = sinDeg(yaw);
+  zQuat = cosDeg(yaw);
+  const float k = -customSteerAxis * axisAngle;
+  engine::Transform& frontWheel = *parts.fWheelVisual;
+  frontWheel.setRotation(engine::fromEuler(xQuat * k, s, zQuat * k));
+  frontWheel.child(0).setLocalRotation(parts.RWheel->rotation());
+}
+
+void BicycleController::CrankDrive(float driveSign) {
+  CycleGeometry& parts = cycleGeometry;
+  const PedalAdjustments& pedals = pedalAdjustments;
+  crankCurrentQuat = engine::toEuler(parts.RWheel->rotation()).x;
+  if (driveSign == 1.0f && RearWheelOnGround()) {
+    const float delta = engine::deltaAngle(crankCurrentQuat, crankLastQuat);
+    crankSpeed = std::fmod(crankSpeed + std::sqrt(driveSign * std::abs(delta * pedals.pedalingSpeed)), 360.0f);
+  } else if (std::floor(crankSpeed) > 10.0f) {
+    // Coasting: the crank winds back to its rest angle.
+    crankSpeed -= 6.0f;
+  }
+  crankLastQuat = crankCurrentQuat;
+
+  parts.crank->setLocalRotation(engine::fromEuler(crankSpeed, 0.0f, 0.0f));
+  const float r = pedals.crankRadius;
+  parts.lPedal->setLocalPosition(pedals.lPedalOffset +
+                                 Vec3(0.0f, r * cosDeg(crankSpeed + 180.0f), r * sinDeg(crankSpeed + 180.0f)));
+  parts.rPedal->setLocalPosition(pedals.rPedalOffset + Vec3(0.0f, r * cosDeg(crankSpeed), r * sinDeg(crankSpeed)));
+  parts.fGear->setRotation(parts.crank->rotation());
+  parts.rGear->setRotation(rPhysicsWheel->rotation());
+}

@@ -1,0 +1,10 @@
+// The bike's two synthesised loops, made from parameters so that no sound files are shipped. Both
+// loop seamlessly: every periodic part repeats a whole number of times over the clip.
+#pragma once
+
+#include "platform/audio/audio_clip.h"
+
+// Tyre hum with the chain's soft whirr, swelling twice per crank turn as the pedal strokes push.
+engine::AudioClipRef makePedallingLoop(int sampleRate = engine::kDefaultSampleRate);
+// Tyre hum under the rapid, even ticks of a freehub's pawls.
+engine::AudioClipRef makeFreewheelLoop(int sampleRate = engine::kDefaultSampleRate);
