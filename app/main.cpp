@@ -1,15 +1,23 @@
 // bikegame: command line, then the window or the headless loop.
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/frontend/frontend.h"
 #include "app/scene_catalog.h"
+#include "app/script/script_runner.h"
 #include "app/trace_writer.h"
+#include "app/wiring/game_script_host.h"
+#include "app/wiring/platform_services.h"
+#include "events/float_variable.h"
+#include "events/game_event.h"
+#include "platform/content/content_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
@@ -17,6 +25,9 @@
 
 #ifndef BIKEGAME_VERSION
 #define BIKEGAME_VERSION "0.0.0"
+#endif
+#ifndef BIKEGAME_CONTENT_DIR
+#define BIKEGAME_CONTENT_DIR "content"
 #endif
 
 namespace {
@@ -34,8 +45,18 @@ bool hasDisplay() {
 // Whether the run has reached the stop asked for on the command line.
 bool reachedLimit(const app::Options& options, const engine::Clock& clock) {
   if (options.frames && clock.frameCount() >= *options.frames) return true;
-  if (options.seconds && clock.time() >= *options.seconds - 1e-9) return true;
+  // Frame durations are floats: game time lands a hair short of round figures.
+  if (options.seconds && clock.time() >= *options.seconds - 1e-6) return true;
   return false;
+}
+
+// The content folder: the one asked for, else ./content when the game runs from its source tree,
+// else the one it was built from.
+std::string contentFolder(const app::Options& options) {
+  if (!options.contentDir.empty()) return options.contentDir;
+  std::error_code error;
+  if (std::filesystem::is_directory("content", error)) return "content";
+  return BIKEGAME_CONTENT_DIR;
 }
 
 }  // namespace
@@ -67,13 +88,30 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string sceneName = options.scene.empty() ? "empty" : options.scene;
+  const std::string sceneName = options.scene.empty() ? "testground" : options.scene;
   const app::SceneCatalog::Builder* builder = app::sceneCatalog().find(sceneName);
   if (!builder) {
     std::string known;
     for (const std::string& line : app::sceneCatalog().describe()) known += "\n  " + line;
     std::fprintf(stderr, "bikegame: unknown scene '%s'. Scenes:%s\n", sceneName.c_str(), known.c_str());
     return 2;
+  }
+
+  // A malformed script is refused before anything starts.
+  std::optional<app::Script> script;
+  if (!options.scriptPath.empty()) {
+    app::ScriptParse parsedScript = app::loadScript(options.scriptPath);
+    if (!parsedScript.error.empty()) {
+      std::fprintf(stderr, "bikegame: script '%s' refused: %s\n", options.scriptPath.c_str(), parsedScript.error.c_str());
+      return 2;
+    }
+    script = std::move(parsedScript.script);
+  }
+  const std::string contentDir = contentFolder(options);
+  std::error_code folderError;
+  if (!std::filesystem::is_directory(contentDir, folderError)) {
+    std::fprintf(stderr, "bikegame: the content folder '%s' does not exist\n", contentDir.c_str());
+    return 1;
   }
 
   std::signal(SIGINT, onSignal);
@@ -88,6 +126,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The game's data outlives the scene that uses it.
+  engine::ContentLibrary content(contentDir);
   engine::Scene scene;
   engine::FrameLoop loop(scene);
   std::unique_ptr<app::TraceWriter> trace;
@@ -98,6 +138,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  const int raiseObserver = Vorlo::GameEvents::GameEvent::addRaiseObserver([&](const auto& event) {
+    if (trace) trace->write("event", {{"name", event.name()}});
+  });
 
   try {
     frontend->attach(scene);
@@ -108,13 +151,30 @@ int main(int argc, char** argv) {
 
   engine::Log::info(std::string("bikegame ") + BIKEGAME_VERSION + " starting scene '" + sceneName + "' (" +
                     frontend->modeName() + ")");
+  content.loadAssets();
+  content.attach(scene);
+  app::installPlatformServices(scene, options, contentDir);
   app::SceneContext context{scene, options};
   (*builder)(context);
 
-  while (!gQuitSignal && !frontend->quitRequested() && !reachedLimit(options, scene.clock())) {
+  app::GameScriptHost host(scene, !options.headless, [&](const std::string& name) -> std::optional<float> {
+    if (auto* variable = dynamic_cast<FloatVariable*>(content.findAssetByName(name))) return variable->Value();
+    return std::nullopt;
+  });
+  std::unique_ptr<app::ScriptRunner> runner;
+  if (script) {
+    runner = std::make_unique<app::ScriptRunner>(std::move(*script), scene, host, trace.get());
+    scene.addSystem(*runner, -100);
+  }
+
+  while (!gQuitSignal && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&
+         !(runner && runner->quitRequested())) {
     loop.runFrame(frontend->nextFrameSeconds());
+    host.takePendingScreenshot();
     frontend->afterFrame(scene);
   }
+  if (runner) scene.removeSystem(*runner);
+  Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
   const int status = frontend->finish();
   engine::Log::info("bikegame stopped after " + std::to_string(scene.clock().frameCount()) + " frames");
   if (trace) trace->writeEnd();

@@ -1,6 +1,8 @@
 // Runs the real executable, as a player or a script would.
 #include <gtest/gtest.h>
 
+#include "run_bikegame.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,23 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-int run(const std::string& arguments, const std::string& environment = "") {
-  const std::string command = environment + " " + BIKEGAME_EXE + " " + arguments + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string tempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("bikegame_app_test_" + std::to_string(::getpid()) + name)).string();
-}
-
-}  // namespace
 
 TEST(Bikegame, HeadlessRunWritesAWellFormedTrace) {
   const std::string trace = tempPath("trace.jsonl");
-  ASSERT_EQ(run("--headless --frames 10 --trace " + trace), 0);
+  ASSERT_EQ(runBikegame("--headless --frames 10 --prefs " + tempPath("prefs.db") + " --trace " + trace), 0);
   std::ifstream in(trace);
   std::string line;
   int lines = 0;
@@ -49,10 +38,10 @@ TEST(Bikegame, HeadlessRunWritesAWellFormedTrace) {
 }
 
 TEST(Bikegame, ExitCodes) {
-  EXPECT_EQ(run("--help"), 0);
-  EXPECT_EQ(run("--version"), 0);
-  EXPECT_EQ(run("--no-such-option"), 2);
-  EXPECT_EQ(run("--headless --scene no-such-scene --frames 1"), 2);
-  EXPECT_NE(run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0) << "no display: a clear refusal, not a crash";
-  EXPECT_EQ(run("--headless --frames 1 --trace /nonexistent-dir/t.jsonl"), 1);
+  EXPECT_EQ(runBikegame("--help"), 0);
+  EXPECT_EQ(runBikegame("--version"), 0);
+  EXPECT_EQ(runBikegame("--no-such-option"), 2);
+  EXPECT_EQ(runBikegame("--headless --scene no-such-scene --frames 1"), 2);
+  EXPECT_NE(runBikegame("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0) << "no display: a clear refusal, not a crash";
+  EXPECT_EQ(runBikegame("--headless --frames 1 --trace /nonexistent-dir/t.jsonl"), 1);
 }

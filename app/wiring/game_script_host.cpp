@@ -1,0 +1,97 @@
+#include "app/wiring/game_script_host.h"
+
+#include "platform/core/errors.h"
+#include "platform/core/scene.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+// The object of that name or path, active or not (the UI's own lookup sees active ones only).
+engine::GameObject* findAnyObject(engine::Scene& scene, const std::string& nameOrPath) {
+  const auto slash = nameOrPath.find('/');
+  for (engine::GameObject* root : scene.rootObjects()) {
+    if (slash == std::string::npos) {
+      if (root->name() == nameOrPath) return root;
+      std::vector<engine::Transform*> pending(root->transform().children().begin(), root->transform().children().end());
+      while (!pending.empty()) {
+        engine::Transform* t = pending.back();
+        pending.pop_back();
+        if (t->gameObject().name() == nameOrPath) return &t->gameObject();
+        pending.insert(pending.end(), t->children().begin(), t->children().end());
+      }
+    } else if (root->name() == nameOrPath.substr(0, slash)) {
+      if (engine::Transform* t = root->transform().find(nameOrPath.substr(slash + 1))) return &t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameScriptHost::GameScriptHost(engine::Scene& scene, bool canDraw, VariableLookup variables)
+    : scene_(scene), canDraw_(canDraw), variables_(std::move(variables)) {}
+
+std::string GameScriptHost::setControl(const std::string& path, const std::vector<float>& value) {
+  try {
+    if (value.size() == 1) {
+      engine::inputSystem(scene_).setControl(path, value[0]);
+    } else if (value.size() == 2) {
+      engine::inputSystem(scene_).setControl(path, engine::Vec2(value[0], value[1]));
+    } else {
+      return "controls take one value or two";
+    }
+  } catch (const engine::EngineError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+ScriptHost::ClickResult GameScriptHost::click(const std::string& nameOrPath) {
+  if (engine::uiSystem(scene_).click(nameOrPath)) return {true, ""};
+  engine::GameObject* object = findAnyObject(scene_, nameOrPath);
+  if (!object) return {false, "missing"};
+  if (!object->activeInHierarchy()) return {false, "inactive"};
+  auto* control = object->getComponent<engine::Selectable>();
+  if (!control) return {false, "not a button or toggle"};
+  if (!control->isInteractive()) return {false, "not interactable"};
+  return {false, "refused"};
+}
+
+std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 position) {
+  engine::UiSystem& ui = engine::uiSystem(scene_);
+  switch (phase) {
+    case ScriptStep::PointerPhase::Down: ui.injectPointerDown(id, position); break;
+    case ScriptStep::PointerPhase::Drag: ui.injectPointerMove(id, position); break;
+    case ScriptStep::PointerPhase::Up: ui.injectPointerUp(id, position); break;
+  }
+  return {};
+}
+
+std::string GameScriptHost::screenshot(const std::string& file) {
+  if (!canDraw_) return "a headless run draws no pixels";
+  if (!pendingScreenshot_.empty()) return "another screenshot is already asked for this frame";
+  pendingScreenshot_ = file;
+  return {};
+}
+
+void GameScriptHost::takePendingScreenshot() {
+  if (pendingScreenshot_.empty()) return;
+  engine::renderer(scene_).saveScreenshot(pendingScreenshot_);
+  pendingScreenshot_.clear();
+}
+
+std::optional<float> GameScriptHost::variable(const std::string& name) {
+  return variables_ ? variables_(name) : std::nullopt;
+}
+
+std::optional<engine::Vec3> GameScriptHost::velocityOf(engine::GameObject& object) {
+  if (auto* body = object.getComponent<engine::Rigidbody>()) return body->velocity();
+  return std::nullopt;
+}
+
+}  // namespace app

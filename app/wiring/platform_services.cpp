@@ -1,0 +1,60 @@
+#include "app/wiring/platform_services.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "app/command_line.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/preference_path.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/headless_interstitial_presenter.h"
+#include "platform/services/house_ads.h"
+#include "platform/services/remote_config.h"
+
+namespace app {
+namespace {
+
+// Services that poll their background work run before everything else in the input phase.
+constexpr int kServicesOrder = -10;
+
+std::string cacheFileNextTo(const std::string& prefsPath) {
+  if (prefsPath.empty()) return {};
+  return (std::filesystem::path(prefsPath).parent_path() / "remote-config-cache.json").string();
+}
+
+}  // namespace
+
+void installPlatformServices(engine::Scene& scene, const Options& options, const std::string& contentDir) {
+  const std::string prefsPath = options.prefsPath.empty() ? engine::defaultPreferencePath() : options.prefsPath;
+  if (prefsPath.empty()) engine::Log::warning("No data folder found: settings and best times last for this run only");
+  scene.services().add(std::make_unique<engine::PreferenceStore>(prefsPath));
+
+  engine::RemoteConfigSettings configSettings;
+  configSettings.source = options.configSource;
+  configSettings.cachePath = cacheFileNextTo(prefsPath);
+  engine::RemoteConfig* config = scene.services().add(std::make_unique<engine::RemoteConfig>(configSettings));
+  scene.addSystem(*config, kServicesOrder);
+
+  engine::HouseAdsSettings ads;
+  std::string error;
+  const std::string creatives = (std::filesystem::path(contentDir) / "ads" / "house_ads.json").string();
+  if (!engine::loadHouseAds(creatives, ads, error)) {
+    engine::Log::warning("House ads unavailable: " + error);
+  }
+  engine::InterstitialPresenter* presenter = nullptr;
+  if (options.headless) {
+    auto* headless = scene.services().add(
+        std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &scene.clock()));
+    scene.addSystem(*headless, kServicesOrder);
+    presenter = headless;
+  }
+  engine::AdsService* service = scene.services().add(std::make_unique<engine::AdsService>(ads, presenter));
+  scene.addSystem(*service, kServicesOrder);
+
+  if (!options.headless) engine::audioEngine(scene).openDevice();
+}
+
+}  // namespace app
