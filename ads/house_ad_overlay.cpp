@@ -177,7 +177,7 @@ void HouseAdOverlay::present(const std::string& headline, const std::string& cal
   headlineBold_->setText(headline);
   caption_->setText(callToAction);
   captionBold_->setText(callToAction);
-  picture_->color = picture ? kWhite : kPicturePlaceholder;
+  picture_->color = picture ? engine::kWhite : kPicturePlaceholder;
   picture_->setSprite(std::move(picture));
   shownAt_ = scene().clock().unscaledTime();
   closeDelay_ = closeButtonDelaySeconds;
