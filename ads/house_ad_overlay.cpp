@@ -22,8 +22,8 @@ using engine::Color;
 using engine::Vec2;
 using Layout = HouseAdCardLayout;
 
-constexpr Color kBackdrop{0.02f, 0.03f, 0.06f, 0.78f};
-constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.38f};
+constexpr Color kBackdrop{0.02f, 0.03f, 0.06f, 0.72f};
+constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.22f};
 constexpr Color kCard{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kPicturePlaceholder{0.20f, 0.24f, 0.32f, 1.0f};
 constexpr Color kHeadline{0.09f, 0.11f, 0.16f, 1.0f};
@@ -105,7 +105,7 @@ HouseAdOverlay& HouseAdOverlay::build(engine::Scene& scene) {
   overlay.card_ = card;
 
   engine::GameObject& shadow = scene.createObject("Shadow", &card.transform());
-  place(shadow, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), {0.0f, -10.0f}, {24.0f, 24.0f});
+  place(shadow, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), {0.0f, -6.0f}, {12.0f, 12.0f});
   image(shadow, kShadow, engine::makeRoundedPanel(128, 128, 40.0f), 40.0f).raycastTarget = false;
 
   engine::GameObject& panel = scene.createObject("Panel", &card.transform());

@@ -197,7 +197,7 @@ void build(app::SceneContext& context) {
   camera.setClipPlanes(0.3f, 600.0f);
 }
 
-const app::SceneRegistration registration("testground",
+const app::SceneRegistration registration("ground",
                                           "hills, a road, ramps and crates under a sunny sky (for vehicles and bikes)",
                                           build);
 

@@ -29,7 +29,7 @@ void addPart(engine::GameObject& object, std::shared_ptr<const engine::Mesh> mes
 
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
-  const app::SceneCatalog::Builder* ground = app::sceneCatalog().find("testground");
+  const app::SceneCatalog::Builder* ground = app::sceneCatalog().find("ground");
   if (!ground) {
     engine::Log::error("The vehicle test needs the test ground scene");
     return;

@@ -64,7 +64,7 @@ struct TestGround {
     fillDisplay(scene);
     engine::renderer(scene).setBackend(engine::makeGlRenderBackend());
     app::SceneContext context{scene, options};
-    (*app::sceneCatalog().find("testground"))(context);
+    (*app::sceneCatalog().find("ground"))(context);
   }
   void frame() {
     loop.runFrame(kFrameSeconds);
@@ -148,7 +148,7 @@ void BM_TestGroundFrameHeadless(benchmark::State& state) {
   engine::FrameLoop loop(scene);
   app::Options options;
   app::SceneContext context{scene, options};
-  (*app::sceneCatalog().find("testground"))(context);
+  (*app::sceneCatalog().find("ground"))(context);
   for (int i = 0; i < 10; ++i) loop.runFrame(kFrameSeconds);
   long long allocations = 0;
   long long frames = 0;

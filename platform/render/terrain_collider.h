@@ -7,7 +7,8 @@ namespace engine {
 class Terrain;
 struct Heightfield;
 
-// Gives the terrain's object a heightfield collider with the same grid (adding one if needed).
+// Gives the terrain a heightfield collider with the same grid, on its child "Surface" tagged
+// "Ground" (made if needed).
 void syncTerrainCollider(Terrain& terrain, const Heightfield& field);
 
 }  // namespace engine

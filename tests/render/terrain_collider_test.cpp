@@ -14,8 +14,11 @@ TEST(TerrainCollider, FollowsTheTerrainsHeightfield) {
   field.at(1, 2) = 3.0f;
   terrain.setHeightfield(field);
 
-  const auto* collider = object.getComponent<engine::HeightfieldCollider>();
+  // On a child tagged "Ground" (what crash sensors react to); the terrain keeps its own tag.
+  EXPECT_EQ(object.getComponent<engine::HeightfieldCollider>(), nullptr);
+  const auto* collider = object.getComponentInChildren<engine::HeightfieldCollider>();
   ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->gameObject().tag(), "Ground");
   EXPECT_EQ(collider->grid().columns, 4);
   EXPECT_EQ(collider->grid().rows, 3);
   EXPECT_EQ(collider->grid().cellSpacing, 2.5f);
@@ -24,7 +27,7 @@ TEST(TerrainCollider, FollowsTheTerrainsHeightfield) {
   field.at(0, 0) = -1.0f;
   terrain.setHeightfield(field);
   std::vector<engine::HeightfieldCollider*> colliders;
-  object.getComponents(colliders);
+  object.getComponentsInChildren(colliders);
   ASSERT_EQ(colliders.size(), 1u);  // updated, not duplicated
   EXPECT_EQ(colliders[0]->grid().heights[0], -1.0f);
 }

@@ -52,7 +52,7 @@ TEST(TestGroundSmoke, DrawsSkyGroundAndTheRedCrateAtTheCentre) {
   const std::string shot =
       (std::filesystem::temp_directory_path() / ("testground_smoke_" + std::to_string(::getpid()) + ".png")).string();
   const std::string command = std::string("xvfb-run -a ") + BIKEGAME_EXE +
-                              " --scene testground --frame-dt 0.05 --screenshot " + shot + " --at 0.2 >/dev/null 2>&1";
+                              " --scene ground --frame-dt 0.05 --screenshot " + shot + " --at 0.2 >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
 
@@ -77,7 +77,7 @@ TEST(TestGroundSmoke, DrawsSkyGroundAndTheRedCrateAtTheCentre) {
 }
 
 TEST(TestGroundSmoke, AHeadlessScreenshotIsRefusedClearly) {
-  const std::string command = std::string(BIKEGAME_EXE) + " --headless --scene testground --screenshot x.png >/dev/null 2>&1";
+  const std::string command = std::string(BIKEGAME_EXE) + " --headless --scene ground --screenshot x.png >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
