@@ -103,8 +103,11 @@ void build(app::SceneContext& context) {
   engine::uiSystem(scene);
   buildGameScreen(scene);
   if (engine::AdsService* service = scene.services().get<engine::AdsService>()) {
-    // Added after the service, so destroyed before it; the ad (an object's) goes before both.
-    HouseAdPresenter* presenter = scene.services().add(std::make_unique<HouseAdPresenter>(&scene));
+    // The window's runs already have one; a headless run gets one too, in place of the headless
+    // presenter, so that the overlay itself is exercised. Added after the service, so destroyed
+    // before it; the ad (an object's) goes before both.
+    HouseAdPresenter* presenter = scene.services().get<HouseAdPresenter>();
+    if (!presenter) presenter = scene.services().add(std::make_unique<HouseAdPresenter>(&scene));
     service->setPresenter(presenter);
   }
   scene.createObject("Ads").addComponent<AdTestDriver>();

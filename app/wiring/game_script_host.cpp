@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
+#include "platform/core/window_events.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
@@ -62,8 +63,11 @@ ScriptHost::ClickResult GameScriptHost::click(const std::string& nameOrPath) {
   return {false, "refused"};
 }
 
-std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 position) {
+std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 topLeftPixels) {
   engine::UiSystem& ui = engine::uiSystem(scene_);
+  // Scripts give pixels from the top-left corner, as a screenshot shows them; the UI counts from
+  // the bottom-left.
+  const engine::Vec2 position(topLeftPixels.x, static_cast<float>(engine::display(scene_).heightPixels) - topLeftPixels.y);
   switch (phase) {
     case ScriptStep::PointerPhase::Down: ui.injectPointerDown(id, position); break;
     case ScriptStep::PointerPhase::Drag: ui.injectPointerMove(id, position); break;

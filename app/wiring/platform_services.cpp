@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ads/house_ad_presenter.h"
 #include "app/command_line.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
@@ -50,6 +51,8 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
         std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &scene.clock()));
     scene.addSystem(*headless, kServicesOrder);
     presenter = headless;
+  } else {
+    presenter = scene.services().add(std::make_unique<HouseAdPresenter>(&scene));
   }
   engine::AdsService* service = scene.services().add(std::make_unique<engine::AdsService>(ads, presenter));
   scene.addSystem(*service, kServicesOrder);
