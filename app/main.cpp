@@ -13,6 +13,7 @@
 #include "app/scene_catalog.h"
 #include "app/script/script_runner.h"
 #include "app/trace_writer.h"
+#include "app/wiring/content_scenes.h"
 #include "app/wiring/game_script_host.h"
 #include "app/wiring/platform_services.h"
 #include "events/float_variable.h"
@@ -88,15 +89,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const std::string sceneName = options.scene.empty() ? "testground" : options.scene;
-  const app::SceneCatalog::Builder* builder = app::sceneCatalog().find(sceneName);
-  if (!builder) {
-    std::string known;
-    for (const std::string& line : app::sceneCatalog().describe()) known += "\n  " + line;
-    std::fprintf(stderr, "bikegame: unknown scene '%s'. Scenes:%s\n", sceneName.c_str(), known.c_str());
-    return 2;
-  }
-
   // A malformed script is refused before anything starts.
   std::optional<app::Script> script;
   if (!options.scriptPath.empty()) {
@@ -112,6 +104,16 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(contentDir, folderError)) {
     std::fprintf(stderr, "bikegame: the content folder '%s' does not exist\n", contentDir.c_str());
     return 1;
+  }
+
+  const std::string sceneName = options.scene.empty() ? "testground" : options.scene;
+  const std::optional<app::SceneCatalog::Builder> builder = app::findScene(sceneName, contentDir);
+  if (!builder) {
+    std::string known;
+    for (const std::string& line : app::sceneCatalog().describe()) known += "\n  " + line;
+    for (const std::string& line : app::describeContentScenes(contentDir)) known += "\n  " + line;
+    std::fprintf(stderr, "bikegame: unknown scene '%s'. Scenes:%s\n", sceneName.c_str(), known.c_str());
+    return 2;
   }
 
   std::signal(SIGINT, onSignal);

@@ -153,9 +153,15 @@ void BicycleController::fixedUpdate() {
   speed = glm::length(body.velocity());
   turnLeanAmount = -leanAngle * customLeanAxis * std::clamp(0.1f * speed, 0.0f, 1.0f);
 
-  // 12: the roll is set, not simulated.
+  // 12: the roll is set, not simulated. Any roll rate the body has picked up (a knock, a landing)
+  // goes with it: the solver would turn the body by it about the centre of mass, and the pose above
+  // puts it back about the bike's origin, so a kept roll rate slides the bike sideways on every step
+  // (and feeds the grip a sideways axle velocity that is not there).
   const Vec3 euler = bike.eulerAngles();
   bike.setRotation(engine::fromEuler(euler.x, euler.y, turnLeanAmount + cycleOscillation + GroundConformity(groundConformity)));
+  const Vec3 rollAxis = bike.forward();
+  const Vec3 spin = body.angularVelocity();
+  body.setAngularVelocity(spin - glm::dot(spin, rollAxis) * rollAxis);
 
   // 13: the sway steers, except while braking without pedalling.
   speed = glm::length(body.velocity());

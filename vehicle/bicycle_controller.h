@@ -10,7 +10,8 @@
 // only when it is flagged as a rear wheel, a WheelOnGround always; the last to start is asked.
 //
 // Limitations: the roll is written as a pose, not a torque, so a body that is rolled by a collision
-// is set straight again on the next step; only a collider that senses crashes ends the ride.
+// is set straight again on the next step (its roll rate is dropped with it); only a collider that
+// senses crashes ends the ride.
 #pragma once
 
 #include <memory>

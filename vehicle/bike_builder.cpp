@@ -222,12 +222,12 @@ engine::GameObject& buildBike(engine::Scene& scene, BikeAssets& assets, const Ve
   vehicle.rearWheels = {&rearCast};
   steer.frontWheel = &frontCast;
 
-  // Physics wheels: they touch the ground only when the springs bottom out or the bike lands hard.
+  // Physics wheels: bump stops that catch the bike on a hard landing or when the springs bottom out.
   engine::GameObject& frontPhysics = child(scene, t, "Front Physics Wheel", kFrontAxle);
-  frontPhysics.addComponent<engine::SphereCollider>().setRadius(kWheelRadius);
+  frontPhysics.addComponent<engine::SphereCollider>().setRadius(kPhysicsWheelRadius);
   frontPhysics.getComponent<engine::SphereCollider>()->setMaterial(&assets.frontTyre);
   engine::GameObject& rearPhysics = child(scene, t, "Rear Physics Wheel", kRearAxle);
-  rearPhysics.addComponent<engine::SphereCollider>().setRadius(kWheelRadius);
+  rearPhysics.addComponent<engine::SphereCollider>().setRadius(kPhysicsWheelRadius);
   rearPhysics.getComponent<engine::SphereCollider>()->setMaterial(&assets.rearTyre);
 
   // The crash sensor covers the frame and the rider above the wheels, so riding never touches it.

@@ -7,8 +7,10 @@
 // controller refuses unflagged wheel casts), so which test is asked does not depend on the order in
 // which components start.
 //
-// Limitations: the physics wheels are spheres fixed to the body (they do not roll), so their
-// friction is kept low; the grip, drive and brakes come from the vehicle core.
+// Limitations: the physics wheels are spheres fixed to the body (they do not roll or lean), so
+// they are kept smaller than the tyres and clear of the ground at any riding lean, and their
+// friction is kept low: they are bump stops for landings and crashes. The grip, drive and brakes
+// come from the vehicle core.
 #pragma once
 
 #include <memory>
@@ -45,6 +47,11 @@ namespace bike_layout {
 inline constexpr float kWheelRadius = 0.34f;
 inline constexpr float kHalfWheelbase = 0.55f;
 inline constexpr float kSpringTravel = 0.5f;
+// The springs push along the leaning frame, so at a lean of θ the bike settles lower by
+// kSpringTravel × (1 − cos θ): 6 cm at the full 30°. Physics wheels as big as the tyres would then
+// drag on the ground beside the centre of mass and yaw the bike out of its turn; these stay 4 cm
+// clear at full lean (11 cm upright).
+inline constexpr float kPhysicsWheelRadius = 0.25f;
 }  // namespace bike_layout
 
 // Builds a bike whose root has this world pose, tagged "Player". Its action set starts disabled

@@ -7,10 +7,28 @@
 #include "vehicle/wheel_cast.h"
 #include "vehicle/wheel_on_ground.h"
 
+// Only the settings an editor sets are fields; the state each component derives while it runs
+// (spring lengths, contact points, axle positions, summed forces) is not.
 void registerVehicleTypes(engine::TypeRegistry& registry) {
-  registry.add<WheelCast>("WheelCast");
+  registry.add<WheelCast>("WheelCast")
+      .field("renderTarget", &WheelCast::renderTarget)
+      .field("maxSpringLength", &WheelCast::maxSpringLength)
+      .field("springStiffness", &WheelCast::springStiffness)
+      .field("damping", &WheelCast::damping)
+      .field("IsRearWheel", &WheelCast::IsRearWheel);
+  // Its controller is found above it when it is created, so nothing is left to set.
   registry.add<WheelOnGround>("WheelOnGround");
-  registry.add<SteerCar>("SteerCar");
-  registry.add<BasicVehicle>("BasicVehicle");
-  registry.add<TestBikeInput>("TestBikeInput");
+  registry.add<SteerCar>("SteerCar")
+      .field("maxTurnAngle", &SteerCar::maxTurnAngle)
+      .field("moveForce", &SteerCar::moveForce)
+      .field("frontWheel", &SteerCar::frontWheel);
+  registry.add<BasicVehicle>("BasicVehicle")
+      .field("frictionFactor", &BasicVehicle::frictionFactor)
+      .field("acceleration", &BasicVehicle::acceleration)
+      .field("accelOffset", &BasicVehicle::accelOffset)
+      .field("frontWheels", &BasicVehicle::frontWheels)
+      .field("rearWheels", &BasicVehicle::rearWheels)
+      .field("frontAxleOffset", &BasicVehicle::frontAxleOffset)
+      .field("rearAxleOffset", &BasicVehicle::rearAxleOffset);
+  registry.add<TestBikeInput>("TestBikeInput").field("basicVehicle", &TestBikeInput::basicVehicle);
 }

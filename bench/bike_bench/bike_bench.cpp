@@ -4,6 +4,7 @@
 // allocations over its timed loop.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cstdlib>
 #include <new>
@@ -95,7 +96,7 @@ void BM_BareBikeBulletStep(benchmark::State& state) {
   groundObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
   world.addCollisionObject(&groundObject, btBroadphaseProxy::StaticFilter,
                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  btSphereShape wheel(bike_layout::kWheelRadius);
+  btSphereShape wheel(bike_layout::kPhysicsWheelRadius);
   btBoxShape sensor(btVector3(0.225f, 0.45f, 0.45f));
   btCompoundShape compound;
   compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.45f, 0.6f)), &wheel);
@@ -113,6 +114,7 @@ void BM_BareBikeBulletStep(benchmark::State& state) {
       const btVector3 from = pose * axle;
       const btVector3 to = from - pose.getBasis().getColumn(1) * bike_layout::kSpringTravel;
       btCollisionWorld::ClosestRayResultCallback hit(from, to);
+      hit.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as the engine casts
       world.rayTest(from, to, hit);
       if (hit.hasHit()) {
         const float compression = 1.0f - hit.m_closestHitFraction;

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-void CallbackList::add(Ref<Object> target, std::string method, Argument argument) {
-  calls_.push_back({std::move(target), std::move(method), std::move(argument)});
+void CallbackList::add(Ref<Object> target, std::string method, Argument argument, bool passesValue) {
+  calls_.push_back({std::move(target), std::move(method), std::move(argument), passesValue});
 }
 
 const MethodInfo* findCallable(const TypeRegistry& registry, const TypeInfo& type, bool isComponent,
@@ -34,18 +34,21 @@ const MethodInfo* findCallable(const TypeRegistry& registry, const Object& targe
 
 void CallbackList::invoke() const { invoke(TypeRegistry::global()); }
 
-void CallbackList::invoke(const TypeRegistry& registry) const {
+void CallbackList::invoke(const TypeRegistry& registry) const { invokeWith(Argument{}, registry); }
+
+void CallbackList::invokeWith(const Argument& value, const TypeRegistry& registry) const {
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     const Call& call = calls_[i];
+    const Argument& argument = call.passesValue ? value : call.argument;
     Object* target = call.target.get();
     runGuarded(call.method, target, [&] {
       Object& object = call.target.deref();
-      const MethodInfo* info = findCallable(registry, object, call.method, argKindOf(call.argument));
+      const MethodInfo* info = findCallable(registry, object, call.method, argKindOf(argument));
       if (!info) {
-        throw EngineError("no method " + call.method + " taking " + argKindName(argKindOf(call.argument)) +
+        throw EngineError("no method " + call.method + " taking " + argKindName(argKindOf(argument)) +
                           " can be called on '" + object.name() + "'");
       }
-      info->call(object, call.argument);
+      info->call(object, argument);
     });
   }
 }

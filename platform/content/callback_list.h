@@ -17,10 +17,11 @@ class CallbackList {
     Ref<Object> target;  // the object, component or asset whose method is called
     std::string method;  // a method registered for the target's type
     Argument argument;   // the constant, or std::monostate for a method without argument
+    bool passesValue = false;  // takes the value the list is invoked with instead of a constant
   };
 
   // Appends a call; it is checked when invoked, not here.
-  void add(Ref<Object> target, std::string method, Argument argument = {});
+  void add(Ref<Object> target, std::string method, Argument argument = {}, bool passesValue = false);
   void clear() { calls_.clear(); }
 
   const std::vector<Call>& calls() const { return calls_; }
@@ -34,9 +35,20 @@ class CallbackList {
   // never changed by code).
   void invoke() const;
   void invoke(const TypeRegistry& registry) const;
+  // The same, handing `value` to the calls that pass the value on.
+  void invokeWith(const Argument& value, const TypeRegistry& registry) const;
 
  private:
   std::vector<Call> calls_;
+};
+
+// A callback list for a bool notification (a toggle's new state): a call that gives no constant and
+// names a method taking a bool receives the notified value, as the engine's dynamic bool callbacks
+// do; every other call keeps its constant.
+class BoolCallbackList : public CallbackList {
+ public:
+  void invoke(bool value) const { invokeWith(Argument(value), TypeRegistry::global()); }
+  void invoke(bool value, const TypeRegistry& registry) const { invokeWith(Argument(value), registry); }
 };
 
 // The method a callback may call on `target`: registered for its type or a registered base, or

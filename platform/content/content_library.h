@@ -7,7 +7,8 @@
 //   *.prefab.json   {"root": object}; the Resources path "Tracks/Track 3" names
 //                   "Tracks/Track 3.prefab.json"
 //   *.scene.json    {"objects": [object, ...]}
-// (objects: see object_document.h; field values: bool, number, text, [x, y, z], lists, records,
+// (objects: see object_document.h; field values: bool, number, text, [x, y], [x, y, z], [x, y, z, w]
+// (colours are [r, g, b, a]), lists, records,
 // references null / {"ref": local id} / {"asset": "id"} / {"prefab": "path"}, and callback lists
 // [{"target": reference, "method": "Name", "argument": constant}].)
 //

@@ -6,6 +6,7 @@
 
 #include "platform/content/callback_list.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace engine {
 
@@ -156,8 +157,26 @@ bool ValueReader::read(const json& value, const ValueType& type, void* slot, con
       if (slot) *static_cast<Vec3*>(slot) = v;
       return true;
     }
+    case FieldKind::Vec2: {
+      Vec2 v{0.0f};
+      if (!value.is_array() || value.size() != 2 || !readFloat(value[0], v.x) || !readFloat(value[1], v.y)) {
+        return fail(path, "expected a vector of two finite numbers [x, y], got " + describeJson(value));
+      }
+      if (slot) *static_cast<Vec2*>(slot) = v;
+      return true;
+    }
+    case FieldKind::Vec4: {
+      Vec4 v{0.0f};
+      if (!value.is_array() || value.size() != 4 || !readFloat(value[0], v.x) || !readFloat(value[1], v.y) ||
+          !readFloat(value[2], v.z) || !readFloat(value[3], v.w)) {
+        return fail(path, "expected a vector of four finite numbers [x, y, z, w] (a colour is [r, g, b, a]), got " +
+                              describeJson(value));
+      }
+      if (slot) *static_cast<Vec4*>(slot) = v;
+      return true;
+    }
     case FieldKind::Reference: return readReference(value, type, slot, path);
-    case FieldKind::CallbackList: return readCallbacks(value, slot, path);
+    case FieldKind::CallbackList: return readCallbacks(value, type.passedArgument, slot, path);
     case FieldKind::Record: {
       const RecordInfo* record = registry_.findRecord(type.record);
       if (!record) return fail(path, "this field's record type is not registered");
@@ -181,16 +200,42 @@ bool ValueReader::readFields(const json& fields, const TypeInfo& type, Object* o
   if (!fields.is_object()) return fail(path, "expected an object of field values, got " + describeJson(fields));
   bool ok = true;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
-    const JsonPath at = path.key(it.key());
-    const FieldInfo* field = type.findField(it.key());
-    if (!field) {
-      ok = fail(at, type.name + " has no editable field named \"" + it.key() + "\"");
-      continue;
+    if (!type.findField(it.key())) ok = fail(path.key(it.key()), type.name + " has no editable field named \"" + it.key() + "\"");
+  }
+  // Values go in the order the type registered its fields (bases first), whatever their order in
+  // the file: setters may depend on one another (a rectangle's anchored position on its pivot).
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->base) chain.push_back(t);
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
+    for (const FieldInfo& field : (*t)->fields) {
+      // A field a derived type declares again hides the base's one.
+      if (type.findField(field.name) != &field) continue;
+      const auto it = fields.find(field.name);
+      if (it == fields.end()) continue;
+      const JsonPath at = path.key(field.name);
+      if (field.isProperty()) {
+        ok = readProperty(*it, field, owner, at) && ok;
+        continue;
+      }
+      void* slot = owner ? field.address(static_cast<void*>(owner)) : nullptr;
+      ok = read(*it, field.value, slot, at) && ok;
     }
-    void* slot = owner ? field->address(static_cast<void*>(owner)) : nullptr;
-    ok = read(it.value(), field->value, slot, at) && ok;
   }
   return ok;
+}
+
+bool ValueReader::readProperty(const json& value, const FieldInfo& field, Object* owner, const JsonPath& path) {
+  bool readOk = false;
+  const std::string problem = field.property(owner ? static_cast<void*>(owner) : nullptr, [&](void* copy) {
+    readOk = read(value, field.value, copy, path);
+    return readOk;
+  });
+  if (!readOk) return false;
+  if (problem.empty()) return true;
+  // Building content that was checked already reports to nobody, yet a setter may still refuse
+  // what no check could foresee; the log keeps that from passing silently.
+  if (!errors_) Log::error(ContentError{std::string(file_), path.str(), problem}.describe());
+  return fail(path, problem);
 }
 
 bool ValueReader::readRecord(const json& fields, const RecordInfo& record, void* slot, const JsonPath& path) {
@@ -223,16 +268,17 @@ bool ValueReader::readReference(const json& value, const ValueType& type, void* 
   return true;
 }
 
-bool ValueReader::readCallbacks(const json& value, void* slot, const JsonPath& path) {
+bool ValueReader::readCallbacks(const json& value, ArgKind passed, void* slot, const JsonPath& path) {
   if (!value.is_array()) return fail(path, "expected a list of calls, got " + describeJson(value));
+  // A BoolCallbackList has CallbackList as its only base and adds no members.
   auto* list = static_cast<CallbackList*>(slot);
   if (list) list->clear();
   bool ok = true;
-  for (std::size_t i = 0; i < value.size(); ++i) ok = readCall(value[i], list, path.index(i)) && ok;
+  for (std::size_t i = 0; i < value.size(); ++i) ok = readCall(value[i], passed, list, path.index(i)) && ok;
   return ok;
 }
 
-bool ValueReader::readCall(const json& entry, CallbackList* list, const JsonPath& path) {
+bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list, const JsonPath& path) {
   if (!entry.is_object()) {
     return fail(path, "expected a call {\"target\": ..., \"method\": ..., \"argument\": ...}, got " + describeJson(entry));
   }
@@ -261,6 +307,9 @@ bool ValueReader::readCall(const json& entry, CallbackList* list, const JsonPath
   else if (argument->is_string()) kinds = {ArgKind::Text};
   else if (argument->is_null() || argument->is_object()) kinds = {ArgKind::Object};
   else return fail(path.key("argument"), "expected a bool, number, text or reference constant, got " + describeJson(*argument));
+
+  // Without a constant, a method taking the value the list is invoked with receives that value.
+  if (argument == entry.end() && passed != ArgKind::None) kinds = {passed, ArgKind::None};
 
   const std::string& name = method->get_ref<const std::string&>();
   const TypeInfo* type = nullptr;
@@ -293,8 +342,9 @@ bool ValueReader::readCall(const json& entry, CallbackList* list, const JsonPath
     return fail(path.key("method"), typeName + " has no method named \"" + name + "\" that a callback may call");
   }
 
+  const bool passesValue = argument == entry.end() && chosen->argument != ArgKind::None;
   Argument constant;
-  switch (chosen->argument) {
+  switch (passesValue ? ArgKind::None : chosen->argument) {
     case ArgKind::None: break;
     case ArgKind::Bool: constant = argument->get<bool>(); break;
     case ArgKind::Int: {
@@ -317,7 +367,7 @@ bool ValueReader::readCall(const json& entry, CallbackList* list, const JsonPath
       break;
     }
   }
-  if (list) list->add(Ref<Object>(target.object), name, std::move(constant));
+  if (list) list->add(Ref<Object>(target.object), name, std::move(constant), passesValue);
   return true;
 }
 

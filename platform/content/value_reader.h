@@ -59,8 +59,10 @@ class ValueReader {
 
  private:
   bool readReference(const nlohmann::json& value, const ValueType& type, void* slot, const JsonPath& path);
-  bool readCallbacks(const nlohmann::json& value, void* slot, const JsonPath& path);
-  bool readCall(const nlohmann::json& entry, CallbackList* list, const JsonPath& path);
+  bool readProperty(const nlohmann::json& value, const FieldInfo& field, Object* owner, const JsonPath& path);
+  // `passed`: the kind of value the list hands to calls that give no constant (see ValueType).
+  bool readCallbacks(const nlohmann::json& value, ArgKind passed, void* slot, const JsonPath& path);
+  bool readCall(const nlohmann::json& entry, ArgKind passed, CallbackList* list, const JsonPath& path);
 
   const TypeRegistry& registry_;
   std::string_view file_;

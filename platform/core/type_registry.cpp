@@ -27,6 +27,8 @@ const char* fieldKindName(FieldKind kind) {
     case FieldKind::CallbackList: return "callback list";
     case FieldKind::Record: return "record";
     case FieldKind::List: return "list";
+    case FieldKind::Vec2: return "vector [x, y]";
+    case FieldKind::Vec4: return "vector [x, y, z, w]";
   }
   return "?";
 }

@@ -3,16 +3,20 @@
 // fields of each type to the same entries.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/errors.h"
 #include "platform/core/object.h"
 #include "platform/math/types.h"
 
@@ -33,13 +37,15 @@ struct MethodInfo {
 
 // --- Editable fields ------------------------------------------------------------------------------
 // The values an editor (a content file) may set on a type. Each field knows its kind and reaches
-// its value through a type-erased address, so the content loader needs no per-type code.
+// its value either through a type-erased address (a member field) or through the type's getter and
+// setter (a property), so the content loader needs no per-type code.
 
-enum class FieldKind { Bool, Int, Float, Text, Vec3, Reference, CallbackList, Record, List };
+enum class FieldKind { Bool, Int, Float, Text, Vec3, Reference, CallbackList, Record, List, Vec2, Vec4 };
 
 const char* fieldKindName(FieldKind kind);
 
-class CallbackList;  // defined by the content layer
+class CallbackList;      // defined by the content layer
+class BoolCallbackList;  // a CallbackList whose calls may take the bool the caller passes
 
 // How one value is held: the field itself, or one element of a list field.
 struct ValueType {
@@ -58,6 +64,10 @@ struct ValueType {
   // The target of the Ref<T> at `slot`, or nullptr.
   Object* (*read)(const void* slot) = nullptr;
 
+  // CallbackList: the kind of value the caller passes on to calls that give no constant
+  // (ArgKind::None: every call has its own constant or takes nothing).
+  ArgKind passedArgument = ArgKind::None;
+
   // Record: the registered record type (see TypeRegistry::addRecord).
   std::type_index record = typeid(void);
 
@@ -68,17 +78,31 @@ struct ValueType {
   void* (*listElement)(void* list, std::size_t index) = nullptr;
 };
 
+// Edits a property's value in place: gets the address of a copy, returns false when it left the
+// copy unusable (the setter is then not called).
+using PropertyEdit = std::function<bool(void* value)>;
+
 struct FieldInfo {
   std::string name;
   ValueType value;
-  // Address of the value inside its owner. The owner is passed as an Object* converted to void*
-  // for the fields of a type, and as a pointer to the record for the fields of a record.
+  // Member fields: address of the value inside its owner. The owner is passed as an Object*
+  // converted to void* for the fields of a type, and as a pointer to the record for the fields of a
+  // record. Null for a property.
   std::function<void*(void* owner)> address;
+  // Properties: copies the value out through the getter, lets `edit` change the copy, checks it and
+  // hands it to the setter. With a null owner the copy starts from a default value and only the
+  // check runs (content checked before any object exists). Returns why the value was refused (by
+  // the check or by the setter throwing EngineError), or an empty text when it was accepted or
+  // `edit` failed. Null for a member field.
+  std::function<std::string(void* owner, const PropertyEdit& edit)> property;
 
-  // The field's value in `owner`, or nullptr when the field does not hold a V.
+  bool isProperty() const { return static_cast<bool>(property); }
+
+  // The member field's value in `owner`, or nullptr when the field does not hold a V or is a
+  // property (whose value lives behind its getter).
   template <class V>
   V* valueIn(Object& owner) const {
-    if (value.cppType != std::type_index(typeid(V))) return nullptr;
+    if (value.cppType != std::type_index(typeid(V)) || !address) return nullptr;
     return static_cast<V*>(address(static_cast<void*>(&owner)));
   }
 };
@@ -145,8 +169,8 @@ Object* readRef(const void* slot) {
 
 }  // namespace detail
 
-// The ValueType of a C++ value type: bool, int, float, std::string, Vec3, Ref<T>, CallbackList,
-// std::vector of any of these, or a registered record.
+// The ValueType of a C++ value type: bool, int, float, std::string, Vec2, Vec3, Vec4 (also colours),
+// Ref<T>, CallbackList, BoolCallbackList, std::vector of any of these, or a registered record.
 template <class V>
 ValueType describeValue() {
   ValueType v;
@@ -159,10 +183,17 @@ ValueType describeValue() {
     v.kind = FieldKind::Float;
   } else if constexpr (std::is_same_v<V, std::string>) {
     v.kind = FieldKind::Text;
+  } else if constexpr (std::is_same_v<V, Vec2>) {
+    v.kind = FieldKind::Vec2;
   } else if constexpr (std::is_same_v<V, Vec3>) {
     v.kind = FieldKind::Vec3;
+  } else if constexpr (std::is_same_v<V, Vec4>) {
+    v.kind = FieldKind::Vec4;
   } else if constexpr (std::is_same_v<V, CallbackList>) {
     v.kind = FieldKind::CallbackList;
+  } else if constexpr (std::is_same_v<V, BoolCallbackList>) {
+    v.kind = FieldKind::CallbackList;
+    v.passedArgument = ArgKind::Bool;
   } else if constexpr (detail::IsRef<V>::value) {
     using T = typename detail::IsRef<V>::Target;
     static_assert(std::is_base_of_v<Object, T>, "references point at Objects");
@@ -181,7 +212,7 @@ ValueType describeValue() {
     v.listElement = [](void* list, std::size_t index) -> void* { return &(*static_cast<V*>(list))[index]; };
   } else {
     static_assert(std::is_class_v<V> && !std::is_base_of_v<Object, V>,
-                  "a field holds a scalar, text, Vec3, Ref<T>, CallbackList, a vector or a record");
+                  "a field holds a scalar, text, a vector, Ref<T>, a callback list, a std::vector or a record");
     v.kind = FieldKind::Record;
     v.record = std::type_index(typeid(V));
   }
@@ -244,7 +275,43 @@ class TypeRegistry {
     Builder& field(std::string name, V T::*member) {
       info_.fields.push_back({std::move(name), describeValue<V>(), [member](void* owner) -> void* {
                                 return &(static_cast<T*>(static_cast<Object*>(owner))->*member);
-                              }});
+                              }, {}});
+      return *this;
+    }
+    // An editable property reached through `get` (a const member function or a callable taking a
+    // const T&) and `set` (a member function or a callable taking T& and the value). Content reads
+    // and writes it like a member field. `check`, when given, is a callable taking the value and
+    // returning why it is refused (an empty text accepts it); it runs before the setter and also
+    // when content is checked before any object exists, so refusals are reported with their place
+    // in the file. A setter returning bool refuses with false; one throwing EngineError refuses
+    // with its message.
+    template <class Get, class Set, class Check = std::nullptr_t>
+    Builder& property(std::string name, Get get, Set set, Check check = nullptr) {
+      using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+      FieldInfo field;
+      field.name = std::move(name);
+      field.value = describeValue<V>();
+      field.property = [get, set, check](void* owner, const PropertyEdit& edit) -> std::string {
+        T* target = owner ? static_cast<T*>(static_cast<Object*>(owner)) : nullptr;
+        V value = target ? V(std::invoke(get, std::as_const(*target))) : V{};
+        if (!edit(&value)) return {};
+        try {
+          if constexpr (!std::is_same_v<Check, std::nullptr_t>) {
+            std::string problem = std::invoke(check, std::as_const(value));
+            if (!problem.empty()) return problem;
+          }
+          if (!target) return {};
+          if constexpr (std::is_same_v<std::invoke_result_t<Set, T&, V&&>, bool>) {
+            if (!std::invoke(set, *target, std::move(value))) return "the value was refused";
+          } else {
+            std::invoke(set, *target, std::move(value));
+          }
+        } catch (const EngineError& e) {
+          return e.what();
+        }
+        return {};
+      };
+      info_.fields.push_back(std::move(field));
       return *this;
     }
     TypeInfo& info() { return info_; }
@@ -282,7 +349,7 @@ class TypeRegistry {
     RecordBuilder& field(std::string name, F V::*member) {
       info_.fields.push_back({std::move(name), describeValue<F>(), [member](void* owner) -> void* {
                                 return &(static_cast<V*>(owner)->*member);
-                              }});
+                              }, {}});
       return *this;
     }
 

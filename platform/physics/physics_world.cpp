@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 #include "platform/math/vectors.h"
@@ -78,7 +80,11 @@ bool onContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, i
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
-      : ClosestRayResultCallback(from, to), ignore(skip) {}
+      : ClosestRayResultCallback(from, to), ignore(skip) {
+    // Bullet's default ray test against convex shapes (boxes, hulls) is off by centimetres, which
+    // makes suspension rays over a crate or a ramp shake; the GJK test is exact to the margin.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == ignore || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;

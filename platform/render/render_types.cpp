@@ -1,18 +1,126 @@
 #include "platform/render/render_types.h"
 
+#include <string>
+
 #include "platform/core/type_registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/material_description.h"
+#include "platform/render/mesh_description.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/terrain.h"
 
 namespace engine {
 
+namespace {
+
+// What a content file sets to give a terrain its hills: the grid and the noise it is filled from.
+struct TerrainGeneration {
+  int samples = 65;    // grid points per side (2 to 1025)
+  float size = 128.0f;  // side of the square (m)
+  TerrainNoise noise;
+};
+
+std::string terrainGenerationProblem(const TerrainGeneration& g) {
+  if (g.samples < 2 || g.samples > 1025) return "expected between 2 and 1025 samples per side";
+  if (!(g.size > 0.0f)) return "expected a positive terrain size (m)";
+  if (g.noise.octaves < 1 || g.noise.octaves > 12) return "expected between 1 and 12 noise octaves";
+  return {};
+}
+
+std::string clipPlanesProblem(float nearMetres) {
+  return nearMetres > 0.0f ? std::string() : std::string("expected a near clip plane beyond 0 (m)");
+}
+
+std::string particleProblem(const ParticleSettings& s) {
+  if (s.maxParticles < 1 || s.maxParticles > 100000) return "expected between 1 and 100000 particles in the pool";
+  if (s.burstCount < 0) return "expected a burst count of 0 or more";
+  if (!(s.lifetime > 0.0f)) return "expected a positive particle lifetime (s)";
+  return {};
+}
+
+}  // namespace
+
 void registerRenderTypes(TypeRegistry& registry) {
-  registry.add<Camera>("Camera");
-  registry.add<MeshRenderer>("MeshRenderer");
-  registry.add<Terrain>("Terrain");
-  registry.add<ParticleSystem>("ParticleSystem").method("Play", &ParticleSystem::play).method("Stop", &ParticleSystem::stop);
+  registry.addRecord<MeshDescription>("MeshDescription")
+      .field("shape", &MeshDescription::shape)
+      .field("size", &MeshDescription::size)
+      .field("radius", &MeshDescription::radius)
+      .field("innerRadius", &MeshDescription::innerRadius)
+      .field("majorRadius", &MeshDescription::majorRadius)
+      .field("minorRadius", &MeshDescription::minorRadius)
+      .field("height", &MeshDescription::height)
+      .field("width", &MeshDescription::width)
+      .field("length", &MeshDescription::length)
+      .field("segments", &MeshDescription::segments)
+      .field("rings", &MeshDescription::rings)
+      .field("cellsX", &MeshDescription::cellsX)
+      .field("cellsZ", &MeshDescription::cellsZ)
+      .field("path", &MeshDescription::path)
+      .field("up", &MeshDescription::up);
+  registry.addRecord<TextureDescription>("TextureDescription")
+      .field("kind", &TextureDescription::kind)
+      .field("size", &TextureDescription::size)
+      .field("cells", &TextureDescription::cells)
+      .field("colorA", &TextureDescription::colorA)
+      .field("colorB", &TextureDescription::colorB);
+  registry.addRecord<MaterialDescription>("MaterialDescription")
+      .field("baseColor", &MaterialDescription::baseColor)
+      .field("texture", &MaterialDescription::texture)
+      .field("textureScale", &MaterialDescription::textureScale)
+      .field("specular", &MaterialDescription::specular)
+      .field("unlit", &MaterialDescription::unlit);
+  registry.addRecord<ParticleSettings>("ParticleSettings")
+      .field("maxParticles", &ParticleSettings::maxParticles)
+      .field("burstCount", &ParticleSettings::burstCount)
+      .field("burstInterval", &ParticleSettings::burstInterval)
+      .field("lifetime", &ParticleSettings::lifetime)
+      .field("lifetimeJitter", &ParticleSettings::lifetimeJitter)
+      .field("startSize", &ParticleSettings::startSize)
+      .field("endSize", &ParticleSettings::endSize)
+      .field("riseSpeed", &ParticleSettings::riseSpeed)
+      .field("spreadSpeed", &ParticleSettings::spreadSpeed)
+      .field("drag", &ParticleSettings::drag)
+      .field("color", &ParticleSettings::color)
+      .field("startAlpha", &ParticleSettings::startAlpha);
+  registry.addRecord<TerrainNoise>("TerrainNoise")
+      .field("baseHeight", &TerrainNoise::baseHeight)
+      .field("amplitude", &TerrainNoise::amplitude)
+      .field("featureSize", &TerrainNoise::featureSize)
+      .field("octaves", &TerrainNoise::octaves)
+      .field("seed", &TerrainNoise::seed);
+  registry.addRecord<TerrainGeneration>("TerrainGeneration")
+      .field("samples", &TerrainGeneration::samples)
+      .field("size", &TerrainGeneration::size)
+      .field("noise", &TerrainGeneration::noise);
+
+  // The main camera is chosen by the object's tag ("MainCamera"), not by a field.
+  registry.add<Camera>("Camera")
+      .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView)
+      .property("near", &Camera::nearClipPlane,
+                [](Camera& c, float near) { c.setClipPlanes(near, c.farClipPlane()); }, clipPlanesProblem)
+      .property("far", &Camera::farClipPlane, [](Camera& c, float far) { c.setClipPlanes(c.nearClipPlane(), far); })
+      .property("depth", &Camera::depth, &Camera::setDepth);
+  // The mesh is generated when the description is set; the renderer keeps only the mesh, so the
+  // description reads back as the default one.
+  registry.add<MeshRenderer>("MeshRenderer")
+      .property("mesh", [](const MeshRenderer&) { return MeshDescription{}; },
+                [](MeshRenderer& r, const MeshDescription& d) { r.setMesh(buildMesh(d)); }, meshDescriptionProblem)
+      .property("material", [](const MeshRenderer& r) { return describeMaterial(r.material()); },
+                [](MeshRenderer& r, const MaterialDescription& d) { r.setMaterial(buildMaterial(d)); },
+                materialDescriptionProblem)
+      .property("castShadows", &MeshRenderer::castShadows, &MeshRenderer::setCastShadows);
+  registry.add<Terrain>("Terrain")
+      .property("generation", [](const Terrain&) { return TerrainGeneration{}; },
+                [](Terrain& t, const TerrainGeneration& g) { t.generate(g.samples, g.size, g.noise); },
+                terrainGenerationProblem)
+      .field("grassColor", &Terrain::grassColor)
+      .field("dryGrassColor", &Terrain::dryGrassColor)
+      .field("rockColor", &Terrain::rockColor);
+  registry.add<ParticleSystem>("ParticleSystem")
+      .method("Play", &ParticleSystem::play)
+      .method("Stop", &ParticleSystem::stop)
+      .property("settings", &ParticleSystem::settings, &ParticleSystem::setSettings, particleProblem);
 }
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 namespace engine {
 
 void RectTransform::awake() {
+  // A rectangle placed before it woke (by a content file) keeps the reference it was placed
+  // against, so that the layout pass still moves it when its parent was fitted in between.
+  if (haveAnchorReference_) return;
   lastAnchorReference_ = anchorReference();
   haveAnchorReference_ = true;
 }

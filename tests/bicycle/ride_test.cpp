@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <algorithm>
 
 #include "events/events_types.h"
 #include "events/game_event_listener.h"
@@ -19,6 +21,7 @@
 #include "vehicle/bike_builder.h"
 #include "vehicle/bike_sfx.h"
 #include "vehicle/basic_vehicle.h"
+#include "platform/physics/rigidbody.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -32,6 +35,8 @@ class CountingListener final : public Vorlo::GameEvents::GameEventListener {
   void OnEventRaised() override { ++raised; }
 };
 
+enum class GroundKind { Box, Heightfield };
+
 class RideTest : public ::testing::Test {
  protected:
   engine::LogCapture log;
@@ -43,12 +48,24 @@ class RideTest : public ::testing::Test {
   BicycleController* bike = nullptr;
   CountingListener* crashes = nullptr;
 
+  // The flat ground the bike rides on.
+  virtual GroundKind groundKind() const { return GroundKind::Box; }
+
   void SetUp() override {
     registerEventsTypes(engine::TypeRegistry::global());
     engine::GameObject& ground = scene.createObject("Ground");
     ground.setTag("Ground");
-    ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-    ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
+    if (groundKind() == GroundKind::Box) {
+      ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+      ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
+    } else {
+      engine::HeightfieldCollider::Grid grid;
+      grid.columns = grid.rows = 101;
+      grid.cellSpacing = 4.0f;
+      grid.heights.assign(101 * 101, 0.0f);
+      grid.origin = Vec3(-200.0f, 0.0f, -200.0f);
+      ground.addComponent<engine::HeightfieldCollider>().setGrid(std::move(grid));
+    }
     {
       engine::Scene::ConstructionBatch batch(scene);
       auto& listener = scene.createObject("Crash Listener").addComponent<CountingListener>();
@@ -60,11 +77,14 @@ class RideTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(log.count(engine::LogLevel::Error), 0); }
 
-  void run(float seconds, float accelerate, Vec2 stick = Vec2(0.0f)) {
+  // Rides for `seconds` of whole frames; `afterStep` (if given) sees the bike after each one.
+  template <class AfterStep>
+  void run(float seconds, float accelerate, Vec2 stick, AfterStep afterStep) {
     input.setControl("<Gamepad>/buttonEast", accelerate);
     input.setControl("<Gamepad>/leftStick", stick);
     for (int i = 0; i < static_cast<int>(seconds / engine::kFixedStepSeconds + 0.5f); ++i) {
       loop.runFrame(engine::kFixedStepSeconds);
+      afterStep(i);
       if (std::getenv("BK_BIKE_TRACE")) {
         const Vec3 p = root->transform().position();
         const Vec3 e = root->transform().eulerAngles();
@@ -72,6 +92,9 @@ class RideTest : public ::testing::Test {
                     p.z, e.x, e.y, e.z, assets.speed.Value(), bike->crankSpeed);
       }
     }
+  }
+  void run(float seconds, float accelerate, Vec2 stick = Vec2(0.0f)) {
+    run(seconds, accelerate, stick, [](int) {});
   }
   float roll() const { return engine::reduceAngle(root->transform().eulerAngles().z); }
   float pitch() const { return engine::reduceAngle(root->transform().eulerAngles().x); }
@@ -114,6 +137,58 @@ TEST_F(RideTest, RidingIntoAWallIsACrash) {
   bike->ForceBrake(false);
   run(6.0f, 1.0f);
   EXPECT_GE(crashes->raised, 1);
+}
+
+// A held turn keeps turning its way on every step while the bike leans into it, on a box and on a
+// heightfield alike: the lean must not let anything under the bike yaw it back out of the turn.
+class TurnTest : public RideTest, public ::testing::WithParamInterface<std::tuple<GroundKind, float>> {
+ protected:
+  GroundKind groundKind() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(TurnTest, HeldTurnKeepsTurningItsWayWhileLeaningIntoIt) {
+  const float side = std::get<1>(GetParam());
+  bike->AllowInputActions(true);
+  bike->ForceBrake(false);
+  run(4.0f, 1.0f);
+  ASSERT_GT(assets.speed.Value(), 6.0f);
+  float lastYaw = yaw();
+  float deepestLean = 0.0f;
+  run(2.0f, 1.0f, {side, 0.0f}, [&](int step) {
+    const float turned = engine::deltaAngle(lastYaw, yaw());
+    lastYaw = yaw();
+    deepestLean = std::max(deepestLean, -side * roll());
+    // The smoothed steering needs a few steps to get going.
+    if (step >= 5) {
+      EXPECT_GT(side * turned, 0.0f) << "step " << step << " of the turn";
+    }
+    if (step >= 25) {
+      EXPECT_GT(-side * roll(), 3.0f) << "leans into the turn, step " << step;
+    }
+  });
+  EXPECT_GT(side * yaw(), 25.0f);
+  EXPECT_GT(deepestLean, 20.0f);
+  EXPECT_LT(deepestLean, 40.0f) << "leans, does not fall";
+  EXPECT_EQ(crashes->raised, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxAndHeightfield, TurnTest,
+                         ::testing::Combine(::testing::Values(GroundKind::Box, GroundKind::Heightfield),
+                                            ::testing::Values(1.0f, -1.0f)));
+
+// A knock to the roll is set straight by the imposed lean and leaves no roll rate behind: a kept
+// rate would turn the body about its centre of mass on every step and slide it sideways.
+TEST_F(RideTest, KnockToTheRollLeavesNoSidewaysSlide) {
+  bike->AllowInputActions(true);
+  bike->ForceBrake(false);
+  run(4.0f, 1.0f);
+  auto& body = *root->getComponent<engine::Rigidbody>();
+  const float x = root->transform().position().x;
+  body.setAngularVelocity({0.0f, 0.0f, -4.0f});
+  run(1.0f, 1.0f);
+  EXPECT_NEAR(root->transform().position().x, x, 0.2f);
+  EXPECT_NEAR(glm::dot(body.angularVelocity(), root->transform().forward()), 0.0f, 1e-3f);
+  EXPECT_NEAR(yaw(), 0.0f, 3.0f);
 }
 
 }  // namespace

@@ -66,6 +66,21 @@ TEST_F(WheelFixture, HalfCompressionAtRestPushesHalfTheStiffness) {
   EXPECT_NEAR(glm::length(body.angularVelocity()), 0.0f, 1e-5f);
 }
 
+// A suspension ray reads the true distance to a box anywhere over it, not only near its centre: an
+// error of a few centimetres would shake a bike riding over crates and ramps.
+TEST_F(WheelFixture, ReadsTheExactCompressionAnywhereOverABox) {
+  const Vec3 spots[] = {{0.0f, 0.0f, 0.0f}, {13.7f, 0.0f, 21.3f}, {-40.2f, 0.0f, 35.9f}, {47.5f, 0.0f, -46.1f}};
+  for (const Vec3& spot : spots) {
+    for (float height : {0.2f, 0.35f, 0.5f}) {
+      root.transform().setPosition(spot + Vec3(0.0f, height, 0.0f));
+      scene.runFixedStep();
+      ASSERT_TRUE(wheel.OnGround);
+      EXPECT_NEAR(wheel.springLength, wheel.maxSpringLength - height, 1e-3f) << "over " << spot.x << ", " << spot.z;
+      EXPECT_NEAR(wheel.LastHitPoint.y, 0.0f, 1e-3f);
+    }
+  }
+}
+
 TEST_F(WheelFixture, HitAtFullLengthLeavesOnlyTheDamperWhichPulls) {
   wheel.springLength = 0.3f;
   // A hair inside the ray: the spring term is practically zero.
