@@ -25,7 +25,6 @@ IOnGround* BicycleController::RearWheelGroundTest() const {
 }
 
 void BicycleController::RegisterGroundTest(IOnGround& test, engine::Component& component) {
-  if (const auto* wheel = dynamic_cast<const WheelCast*>(&component); wheel && !wheel->IsRearWheel) return;
   rearWheelGroundTest_ = &test;
   rearWheelGroundTestOwner_ = engine::Ref<engine::Component>(component);
 }
@@ -110,8 +109,9 @@ void BicycleController::fixedUpdate() {
 
   // 4-5: smoothed steering turns the front physics wheel (with last step's sway steering).
   GetSmoothRawAxis(Vec2(h, move.y), customSteerAxis, kSteerSensitivity, kSteerGravity);
-  fPhysicsWheel->setRotation(
-      engine::fromEuler(0.0f, bike.eulerAngles().y + customSteerAxis * steerAngle + oscillationSteerEffect, 0.0f));
+  // Nothing below writes the bike's own rotation before step 12, so one Euler read serves both.
+  const Vec3 euler = bike.eulerAngles();
+  fPhysicsWheel->setRotation(engine::fromEuler(0.0f, euler.y + customSteerAxis * steerAngle + oscillationSteerEffect, 0.0f));
 
   // 6: top speed and the drive sign.
   float driveSign = 1.0f;
@@ -157,7 +157,6 @@ void BicycleController::fixedUpdate() {
   // goes with it: the solver would turn the body by it about the centre of mass, and the pose above
   // puts it back about the bike's origin, so a kept roll rate slides the bike sideways on every step
   // (and feeds the grip a sideways axle velocity that is not there).
-  const Vec3 euler = bike.eulerAngles();
   bike.setRotation(engine::fromEuler(euler.x, euler.y, turnLeanAmount + cycleOscillation + GroundConformity(groundConformity)));
   const Vec3 rollAxis = bike.forward();
   const Vec3 spin = body.angularVelocity();

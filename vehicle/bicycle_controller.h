@@ -6,8 +6,9 @@
 // the physics wheels, keeps the last velocity for the rider's ragdoll, picks the bike sound, and
 // runs a routine that puffs tyre smoke while the bike skids.
 //
-// Ground tests below it register with it when they start (see RegisterGroundTest): a WheelCast
-// only when it is flagged as a rear wheel, a WheelOnGround always; the last to start is asked.
+// Ground tests below it register with it when they start (see RegisterGroundTest): every WheelCast
+// and every WheelOnGround, whichever wheel it sits on; the last to start is asked, so a bike is
+// assembled with its rear wheel's test starting last.
 //
 // Limitations: the roll is written as a pose, not a torque, so a body that is rolled by a collision
 // is set straight again on the next step (its roll rate is dropped with it); only a collider that
@@ -106,8 +107,7 @@ class BicycleController final : public engine::Component, public IGroundTestRegi
 
   // The registered rear-wheel ground test, or nullptr while none is registered or it is gone.
   IOnGround* RearWheelGroundTest() const;
-  // Stores `test` as the rear-wheel ground test, replacing the previous one. A WheelCast that is
-  // not flagged IsRearWheel is refused, so a bike's front wheel can never be the one asked.
+  // Stores `test` as the rear-wheel ground test, replacing the previous one.
   void RegisterGroundTest(IOnGround& test, engine::Component& component) override;
 
   // Enables (true) or disables (false) this bike's own action set.

@@ -1,8 +1,24 @@
 #include "vehicle/bicycle_types.h"
 
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/errors.h"
 #include "platform/core/type_registry.h"
 #include "vehicle/bicycle_controller.h"
 #include "vehicle/bike_sfx.h"
+#include "vehicle/bike_sounds.h"
+
+namespace {
+
+std::string noLoopToReadBack(const BikeSfx&) { return "none"; }
+
+void giveLoop(const engine::Ref<engine::AudioSource>& source, const char* sourceField, const std::string& loop) {
+  if (!source) throw engine::EngineError(std::string("the loop needs its source: set ") + sourceField + " first");
+  source->setClip(makeBikeLoop(loop));
+}
+
+}  // namespace
 
 void registerBicycleTypes(engine::TypeRegistry& registry) {
   registry.addRecord<CycleGeometry>("CycleGeometry")
@@ -20,11 +36,11 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
       .field("lPedalOffset", &PedalAdjustments::lPedalOffset)
       .field("rPedalOffset", &PedalAdjustments::rPedalOffset)
       .field("pedalingSpeed", &PedalAdjustments::pedalingSpeed);
-  // The (static, dynamic) friction pairs are 2-vectors, which content fields do not hold yet; they
-  // are set where the bike is assembled.
   registry.addRecord<WheelFrictionSettings>("WheelFrictionSettings")
       .field("fPhysicMaterial", &WheelFrictionSettings::fPhysicMaterial)
-      .field("rPhysicMaterial", &WheelFrictionSettings::rPhysicMaterial);
+      .field("rPhysicMaterial", &WheelFrictionSettings::rPhysicMaterial)
+      .field("fFriction", &WheelFrictionSettings::fFriction)
+      .field("rFriction", &WheelFrictionSettings::rFriction);
 
   registry.add<BicycleController>("BicycleController")
       .method("AllowInputActions", &BicycleController::AllowInputActions)
@@ -48,9 +64,18 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
       .field("pedalAdjustments", &BicycleController::pedalAdjustments)
       .field("axisAngle", &BicycleController::axisAngle);
 
+  // The clips are the bike's own synthesised loops, named in content and given to the sources,
+  // which keep only the samples (so they read back as "none"). They come after the sources in
+  // this list because fields are applied in registration order.
   registry.add<BikeSfx>("BikeSfx")
       .method("Crash", &BikeSfx::Crash)
       .method("Bake", &BikeSfx::Bake)
       .field("pedallingSfx", &BikeSfx::pedallingSfx)
-      .field("freewheelingSfx", &BikeSfx::freewheelingSfx);
+      .field("freewheelingSfx", &BikeSfx::freewheelingSfx)
+      .property("pedallingClip", noLoopToReadBack,
+                [](BikeSfx& sfx, const std::string& loop) { giveLoop(sfx.pedallingSfx, "pedallingSfx", loop); },
+                bikeLoopProblem)
+      .property("freewheelingClip", noLoopToReadBack,
+                [](BikeSfx& sfx, const std::string& loop) { giveLoop(sfx.freewheelingSfx, "freewheelingSfx", loop); },
+                bikeLoopProblem);
 }

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/errors.h"
+
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
@@ -81,4 +83,16 @@ engine::AudioClipRef makeFreewheelLoop(int sampleRate) {
     }
   }
   return toClip("freewheel loop", signal, sampleRate);
+}
+
+std::string bikeLoopProblem(const std::string& name) {
+  if (name == "pedalling" || name == "freewheel" || name == "none") return {};
+  return "unknown bike loop \"" + name + "\" (expected pedalling, freewheel or none)";
+}
+
+engine::AudioClipRef makeBikeLoop(const std::string& name) {
+  if (std::string problem = bikeLoopProblem(name); !problem.empty()) throw engine::EngineError(problem);
+  if (name == "pedalling") return makePedallingLoop();
+  if (name == "freewheel") return makeFreewheelLoop();
+  return nullptr;
 }

@@ -1,13 +1,17 @@
-// The bike on the test ground: the bare ground scene with the bicycle spawned at the start line,
-// its input enabled and brakes released, and a chase camera behind it. The terrain's surface is
-// "Ground", so going over the handlebars is a crash that silences the bike.
+// The bike on the test ground: the bare ground scene with the bike prefab spawned at the start
+// line, its input enabled and brakes released, and a chase camera behind it. The terrain's surface
+// is "Ground", so going over the handlebars raises the content's crash event, which silences the
+// bike.
 #include <cmath>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/scene_catalog.h"
 #include "cameras/chase_camera.h"
+#include "events/game_event.h"
 #include "events/game_event_listener.h"
+#include "platform/content/prefab.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -19,12 +23,16 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "vehicle/bicycle_controller.h"
-#include "vehicle/bike_builder.h"
 #include "vehicle/bike_sfx.h"
 
 namespace {
 
 using engine::Vec3;
+
+// Where the bike starts: its wheels just above the ground at the start line (m).
+const Vec3 kStartPosition{-2.5f, 0.39f, -4.0f};
+constexpr const char* kBikePrefab = "prefabs/Bike";
+constexpr const char* kCrashEvent = "events/crash";
 
 // The crash response that the race flow would wire in the editor: the bike falls silent.
 class CrashResponse final : public Vorlo::GameEvents::GameEventListener {
@@ -36,24 +44,41 @@ class CrashResponse final : public Vorlo::GameEvents::GameEventListener {
   }
 };
 
+// The bike from content at the start line, riding: input on, brakes off; its crash silences it.
+// A bike that cannot be spawned is logged and left out, and the ground runs on without it.
+engine::GameObject* spawnBike(engine::Scene& scene) {
+  engine::Resources& resources = engine::Resources::of(scene);
+  engine::Prefab* prefab = resources.load(kBikePrefab);
+  if (!prefab) {
+    engine::Log::error(std::string("testground: no bike, the prefab did not load: ") + kBikePrefab);
+    return nullptr;
+  }
+  engine::GameObject& bikeObject = prefab->instantiate(scene, kStartPosition, engine::identityRotation());
+  if (auto* bike = bikeObject.getComponent<BicycleController>()) {
+    bike->AllowInputActions(true);
+    bike->ForceBrake(false);
+  } else {
+    engine::Log::error(std::string("testground: the bike prefab has no BicycleController: ") + kBikePrefab);
+  }
+  auto* crashEvent = resources.library().findAsset<Vorlo::GameEvents::GameEvent>(kCrashEvent);
+  if (!crashEvent) {
+    engine::Log::error(std::string("testground: no crash response, the content has no event ") + kCrashEvent);
+    return &bikeObject;
+  }
+  engine::Scene::ConstructionBatch batch(scene);
+  auto& crash = scene.createObject("Crash Response").addComponent<CrashResponse>();
+  crash.Event = crashEvent;
+  crash.sfx = bikeObject.getComponent<BikeSfx>();
+  return &bikeObject;
+}
+
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
   const app::SceneCatalog::Builder* testground = app::sceneCatalog().find("ground");
   if (!testground) throw engine::EngineError("testground: the bare ground scene is not part of this build");
   (*testground)(context);
-
-  BikeAssets& assets = *scene.services().add(std::make_unique<BikeAssets>());
-  engine::GameObject& bikeObject = buildBike(scene, assets, Vec3(-2.5f, bike_layout::kWheelRadius + 0.05f, -4.0f),
-                                             engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-  auto& bike = *bikeObject.getComponent<BicycleController>();
-  bike.AllowInputActions(true);
-  bike.ForceBrake(false);
-  {
-    engine::Scene::ConstructionBatch batch(scene);
-    auto& crash = scene.createObject("Crash Response").addComponent<CrashResponse>();
-    crash.Event = &assets.crashEvent;
-    crash.sfx = bikeObject.getComponent<BikeSfx>();
-  }
+  engine::GameObject* bikeObject = spawnBike(scene);
+  if (!bikeObject) return;
 
   engine::GameObject* cameraObject = scene.findWithTag(engine::Camera::kMainCameraTag);
   if (!cameraObject) {
@@ -63,7 +88,7 @@ void build(app::SceneContext& context) {
   }
   cameraObject->transform().setPosition(Vec3(0.0f, 2.0f, -9.0f));
   auto& chase = cameraObject->addComponent<ChaseCamera>();
-  chase.target = &bikeObject.transform();
+  chase.target = &bikeObject->transform();
   chase.distance = 5.0f;
   chase.height = 2.0f;
 }

@@ -1,37 +1,29 @@
-// Cost of one fixed step of our raycast vehicle against two baselines in the same kind of world
-// (a ground box and one body on four wheels): a bare Bullet step with the same four ray tests, and
-// Bullet's own btRaycastVehicle. Each case counts heap allocations over its timed loop.
+// Cost of one fixed step of the bike and of our raycast vehicle, each against a bare Bullet
+// baseline with the same bodies and ray casts, measured in the same run:
+// - BM_BikeStep: the whole bicycle (controller, vehicle core, part posing, sound choice, physics
+//   step) riding the test ground (terrain heightfield, ramps, crates); BM_BareBulletStep: the same
+//   world and ray tests in plain Bullet. Goal: at most twice the baseline.
+// - BM_VehicleStep: a box car on four raycast wheels on a ground box; BM_BareVehicleBulletStep and
+//   BM_BulletRaycastVehicleStep: the same in plain Bullet and with Bullet's own raycast vehicle.
+// Each case counts heap allocations over its timed loop: "allocs_per_step" (operator new); the bike
+// cases also report Bullet's own allocator apart ("bullet_allocs_per_step").
+//
+//   build/<dir>/bench/vehicle_bench/vehicle_bench --benchmark_format=json
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdlib>
-#include <new>
+#include <string_view>
+#include <utility>
 
+#include "bench/common/alloc_counter.h"
+#include "bench/vehicle_bench/bare_test_ground.h"
+#include "bench/vehicle_bench/test_ground_bike.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 #include "vehicle/basic_vehicle.h"
-
-// GCC pairs the std::malloc in our operator new with the deletes it inlines and warns, although
-// both sides of every pair are ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-// Heap allocations since the program started; the replaced operator new below counts them.
-long long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,9 +35,61 @@ constexpr float kDamping = 4000.0f;
 constexpr float kTravel = 0.6f;
 const btVector3 kCorners[4] = {{-0.8f, -0.25f, 1.2f}, {0.8f, -0.25f, 1.2f}, {-0.8f, -0.25f, -1.2f}, {0.8f, -0.25f, -1.2f}};
 
-void reportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs_per_step"] =
-      benchmark::Counter(static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations()));
+// A lap of the test ground: from the start line through the arena and up into the hills. Both bike
+// cases go back to the start after each lap, untimed, so that a long run never leaves the terrain.
+constexpr int kLapSteps = 500;
+
+// The step under measurement, kept out of line so that a profiler can single it out:
+//   valgrind --tool=callgrind --toggle-collect='bench::bikeStep*' vehicle_bench --benchmark_filter=BikeStep
+}  // namespace
+
+namespace bench {
+[[gnu::noinline]] void bikeStep(TestGroundBike& bike) { bike.step(); }
+[[gnu::noinline]] void bareBikeStep(BareTestGround& bare) { bare.step(); }
+}  // namespace bench
+
+namespace {
+
+// Allocations are counted around each step only: the benchmark library itself allocates when
+// timing pauses and when the loop ends.
+template <class World, class Step>
+void rideLaps(benchmark::State& state, World& world, Step step) {
+  for (int i = 0; i < kWarmUpSteps; ++i) step(world);
+  world.restart();
+  int lapStep = 0;
+  long long stepAllocations = 0;
+  long long bulletAllocations = 0;
+  for (auto _ : state) {
+    const long long before = bench::allocationCount();
+    const long long bulletBefore = bench::bulletAllocationCount();
+    step(world);
+    stepAllocations += bench::allocationCount() - before;
+    bulletAllocations += bench::bulletAllocationCount() - bulletBefore;
+    if (++lapStep == kLapSteps) {
+      state.PauseTiming();
+      world.restart();
+      lapStep = 0;
+      state.ResumeTiming();
+    }
+  }
+  bench::reportAllocationsPerStep(state, stepAllocations);
+  // Bullet's own, made when a new pair of bodies starts to overlap; the bare world makes them too.
+  state.counters["bullet_allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(bulletAllocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_BikeStep(benchmark::State& state) {
+  bench::TestGroundBike bike;
+  rideLaps(state, bike, bench::bikeStep);
+}
+
+void BM_BareBulletStep(benchmark::State& state) {
+  bench::TestGroundBike source;
+  bench::BareTestGround bare(source);
+  rideLaps(state, bare, bench::bareBikeStep);
+  state.counters["statics"] = bare.staticCount();
+  state.counters["body_shapes"] = bare.bodyChildCount();
+  state.counters["rays"] = bare.rayCount();
 }
 
 void BM_VehicleStep(benchmark::State& state) {
@@ -79,12 +123,12 @@ void BM_VehicleStep(benchmark::State& state) {
     scene.runFixedStep();
     world.physicsStep(kDt);
   }
-  const long long before = gAllocations;
+  const long long before = bench::allocationCount();
   for (auto _ : state) {
     scene.runFixedStep();
     world.physicsStep(kDt);
   }
-  reportAllocations(state, before);
+  bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
 }
 
 // The same world in plain Bullet: ground, a box body, gravity.
@@ -120,7 +164,7 @@ struct BareWorld {
   }
 };
 
-void BM_BareBulletStep(benchmark::State& state) {
+void BM_BareVehicleBulletStep(benchmark::State& state) {
   BareWorld bare;
   float compression[4] = {0, 0, 0, 0};
   auto step = [&] {
@@ -140,9 +184,9 @@ void BM_BareBulletStep(benchmark::State& state) {
     bare.world.stepSimulation(kDt, 0, kDt);
   };
   for (int i = 0; i < kWarmUpSteps; ++i) step();
-  const long long before = gAllocations;
+  const long long before = bench::allocationCount();
   for (auto _ : state) step();
-  reportAllocations(state, before);
+  bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
 }
 
 void BM_BulletRaycastVehicleStep(benchmark::State& state) {
@@ -158,15 +202,40 @@ void BM_BulletRaycastVehicleStep(benchmark::State& state) {
   }
   bare.world.addAction(&vehicle);
   for (int i = 0; i < kWarmUpSteps; ++i) bare.world.stepSimulation(kDt, 0, kDt);
-  const long long before = gAllocations;
+  const long long before = bench::allocationCount();
   for (auto _ : state) bare.world.stepSimulation(kDt, 0, kDt);
-  reportAllocations(state, before);
+  bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
   bare.world.removeAction(&vehicle);
 }
 
 }  // namespace
 
-BENCHMARK(BM_VehicleStep);
-BENCHMARK(BM_BareBulletStep);
-BENCHMARK(BM_BulletRaycastVehicleStep);
-BENCHMARK_MAIN();
+// `--profile_steps=N` runs each case for exactly N timed steps, so that instruction counts of two
+// builds compare step for step.
+int main(int argc, char** argv) {
+  long long profileSteps = 0;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.starts_with("--profile_steps=")) {
+      profileSteps = std::atoll(argv[i] + std::string_view("--profile_steps=").size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
+      {"BM_BikeStep", BM_BikeStep},       {"BM_BareBulletStep", BM_BareBulletStep},
+      {"BM_VehicleStep", BM_VehicleStep}, {"BM_BareVehicleBulletStep", BM_BareVehicleBulletStep},
+      {"BM_BulletRaycastVehicleStep", BM_BulletRaycastVehicleStep}};
+  for (const auto& [name, run] : cases) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run);
+    if (profileSteps > 0) b->Iterations(profileSteps);
+  }
+  bench::countBulletAllocations();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -91,6 +91,7 @@ void Scene::wake(std::vector<Component*>& components) {
     // Awake may have disabled, deactivated or destroyed it.
     if (c->enabled_ && !c->live_ && c->isAlive() && c->gameObject().activeInHierarchy()) {
       c->live_ = true;
+      startsPending_ = true;
       runGuarded("OnEnable", c, [c] { c->onEnable(); });
     }
   }
@@ -247,9 +248,12 @@ void Scene::mergeNewComponents() {
 }
 
 void Scene::runStarts() {
+  // Only an enable makes a component wait for its start: skip the scan of a scene at rest.
+  if (!startsPending_ && newComponents_.empty()) return;
   // Starts may enable or create further components; loop until none is waiting.
   for (int round = 0; round < 16; ++round) {
     mergeNewComponents();
+    startsPending_ = false;
     bool any = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i];
@@ -260,6 +264,7 @@ void Scene::runStarts() {
     }
     if (!any) return;
   }
+  startsPending_ = true;  // the round limit was hit: look again next phase
 }
 
 template <class Hook>

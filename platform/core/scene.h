@@ -125,6 +125,7 @@ class Scene {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   int openBatches_ = 0;
+  bool startsPending_ = false;  // a component was enabled since the last scan for starts
   unsigned long long nextSequence_ = 1;
 };
 

@@ -12,6 +12,36 @@ namespace engine {
 
 Transform::Transform() { updatable_ = false; }
 
+void Transform::touch() {
+  ++version_;
+  markWorldStale();
+}
+
+void Transform::markWorldStale() {
+  if (matrixStale_ && rotationStale_) return;
+  matrixStale_ = true;
+  rotationStale_ = true;
+  for (Transform* c : children_) c->markWorldStale();
+}
+
+const Mat4& Transform::cachedLocalToWorld() const {
+  if (matrixStale_) {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    localToWorld_ = parent_ ? parent_->cachedLocalToWorld() * local : local;
+    matrixStale_ = false;
+  }
+  return localToWorld_;
+}
+
+const Quat& Transform::cachedRotation() const {
+  if (rotationStale_) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->cachedRotation() * localRotation_) : localRotation_;
+    rotationStale_ = false;
+  }
+  return worldRotation_;
+}
+
 void Transform::setLocalPosition(const Vec3& position) {
   localPosition_ = position;
   touch();
@@ -31,19 +61,15 @@ Vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
 
 void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(fromEuler(degrees)); }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
+Mat4 Transform::localToWorldMatrix() const { return cachedLocalToWorld(); }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
-  return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+  return parent_ ? Vec3(parent_->cachedLocalToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
+Quat Transform::rotation() const { return cachedRotation(); }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
@@ -64,23 +90,23 @@ Vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 
 void Transform::setEulerAngles(const Vec3& degrees) { setRotation(fromEuler(degrees)); }
 
-Vec3 Transform::forward() const { return rotation() * kForward; }
-Vec3 Transform::right() const { return rotation() * kRight; }
-Vec3 Transform::up() const { return rotation() * kUp; }
+Vec3 Transform::forward() const { return cachedRotation() * kForward; }
+Vec3 Transform::right() const { return cachedRotation() * kRight; }
+Vec3 Transform::up() const { return cachedRotation() * kUp; }
 
-Vec3 Transform::transformDirection(const Vec3& direction) const { return rotation() * direction; }
+Vec3 Transform::transformDirection(const Vec3& direction) const { return cachedRotation() * direction; }
 
 Vec3 Transform::inverseTransformDirection(const Vec3& direction) const {
-  return glm::inverse(rotation()) * direction;
+  return glm::inverse(cachedRotation()) * direction;
 }
 
-Vec3 Transform::transformPoint(const Vec3& point) const { return Vec3(localToWorldMatrix() * Vec4(point, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& point) const { return Vec3(cachedLocalToWorld() * Vec4(point, 1.0f)); }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& point) const {
   return Vec3(worldToLocalMatrix() * Vec4(point, 1.0f));
 }
 
-Vec3 Transform::transformVector(const Vec3& vector) const { return glm::mat3(localToWorldMatrix()) * vector; }
+Vec3 Transform::transformVector(const Vec3& vector) const { return glm::mat3(cachedLocalToWorld()) * vector; }
 
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
   const Quat turn = angleAxis(degrees, axis);
@@ -117,6 +143,7 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  markWorldStale();
   if (keepWorldPose) {
     setPosition(worldPosition);
     setRotation(worldRotation);
@@ -135,6 +162,7 @@ void Transform::detachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  markWorldStale();
 }
 
 Transform& Transform::child(int index) const {

@@ -1,7 +1,9 @@
 // Position, rotation and scale of a GameObject, relative to its parent, and the hierarchy.
 //
-// World values are derived from the parent chain on every read. Setting a world value writes the
-// local value that produces it.
+// World values are derived from the parent chain. The local-to-world matrix and the world rotation
+// are cached: a write to a transform's local values (or its parent) marks its cache and its
+// descendants' stale, and the next read rebuilds from the root down, computing exactly what a walk
+// up the chain would. Setting a world value writes the local value that produces it.
 #pragma once
 
 #include <vector>
@@ -83,7 +85,11 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Scene;
   void detachFromParent();
-  void touch() { ++version_; }
+  // Every write to the local values or the parent goes through here.
+  void touch();
+  void markWorldStale();
+  const Mat4& cachedLocalToWorld() const;
+  const Quat& cachedRotation() const;
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -91,6 +97,11 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   unsigned long long version_ = 0;
+  // A stale cache implies stale caches in every descendant, so marking can stop at a stale node.
+  mutable Mat4 localToWorld_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool matrixStale_ = true;
+  mutable bool rotationStale_ = true;
 };
 
 }  // namespace engine

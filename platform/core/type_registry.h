@@ -245,6 +245,18 @@ struct TypeInfo {
   bool isA(const TypeInfo& other) const;
 };
 
+// Adds `field` to `fields`, replacing a field of the same name: registering a type again keeps one
+// entry per field, in the order of the first registration.
+inline void putField(std::vector<FieldInfo>& fields, FieldInfo field) {
+  for (FieldInfo& existing : fields) {
+    if (existing.name == field.name) {
+      existing = std::move(field);
+      return;
+    }
+  }
+  fields.push_back(std::move(field));
+}
+
 class TypeRegistry {
  public:
   // The game's registry. Filled once at start-up by each module's registration function, then
@@ -257,8 +269,7 @@ class TypeRegistry {
     explicit Builder(TypeInfo& info) : info_(info) {}
     // A method with no argument.
     Builder& method(std::string name, void (T::*fn)()) {
-      info_.methods.push_back({std::move(name), ArgKind::None,
-                               [fn](Object& o, const Argument&) { (static_cast<T&>(o).*fn)(); }});
+      putMethod({std::move(name), ArgKind::None, [fn](Object& o, const Argument&) { (static_cast<T&>(o).*fn)(); }});
       return *this;
     }
     Builder& method(std::string name, void (T::*fn)(bool)) { return with<bool>(std::move(name), ArgKind::Bool, fn); }
@@ -273,9 +284,9 @@ class TypeRegistry {
     // An editable field; `member` may be private when the registration is a friend of T.
     template <class V>
     Builder& field(std::string name, V T::*member) {
-      info_.fields.push_back({std::move(name), describeValue<V>(), [member](void* owner) -> void* {
-                                return &(static_cast<T*>(static_cast<Object*>(owner))->*member);
-                              }, {}});
+      putField(info_.fields, {std::move(name), describeValue<V>(), [member](void* owner) -> void* {
+                                 return &(static_cast<T*>(static_cast<Object*>(owner))->*member);
+                               }, {}});
       return *this;
     }
     // An editable property reached through `get` (a const member function or a callable taking a
@@ -311,7 +322,7 @@ class TypeRegistry {
         }
         return {};
       };
-      info_.fields.push_back(std::move(field));
+      putField(info_.fields, std::move(field));
       return *this;
     }
     TypeInfo& info() { return info_; }
@@ -319,10 +330,19 @@ class TypeRegistry {
    private:
     template <class A, class Fn>
     Builder& with(std::string name, ArgKind kind, Fn fn) {
-      info_.methods.push_back({std::move(name), kind, [fn](Object& o, const Argument& a) {
-                                 (static_cast<T&>(o).*fn)(std::get<A>(a));
-                               }});
+      putMethod({std::move(name), kind, [fn](Object& o, const Argument& a) { (static_cast<T&>(o).*fn)(std::get<A>(a)); }});
       return *this;
+    }
+    // Registering a module twice (every test program does it once per fixture) must not list a
+    // method twice: the same name and argument replace the earlier entry.
+    void putMethod(MethodInfo method) {
+      for (MethodInfo& existing : info_.methods) {
+        if (existing.name == method.name && existing.argument == method.argument) {
+          existing = std::move(method);
+          return;
+        }
+      }
+      info_.methods.push_back(std::move(method));
     }
     TypeInfo& info_;
   };
@@ -347,9 +367,9 @@ class TypeRegistry {
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
     template <class F>
     RecordBuilder& field(std::string name, F V::*member) {
-      info_.fields.push_back({std::move(name), describeValue<F>(), [member](void* owner) -> void* {
-                                return &(static_cast<V*>(owner)->*member);
-                              }, {}});
+      putField(info_.fields, {std::move(name), describeValue<F>(), [member](void* owner) -> void* {
+                                 return &(static_cast<V*>(owner)->*member);
+                               }, {}});
       return *this;
     }
 

@@ -313,20 +313,16 @@ TEST_F(ControllerTest, ByNameOperationsStartAndEndTheRide) {
   EXPECT_FALSE(rearTest->isAlive()) << "the whole bike goes";
 }
 
-TEST_F(ControllerTest, OnlyARearWheelCastOrAContactTestRegistersAsTheRearGroundTest) {
+TEST_F(ControllerTest, EveryGroundTestRegistersWhenItStartsAndTheLastToStartIsAsked) {
   step();
   EXPECT_EQ(bike->RearWheelGroundTest(), rearTest);
-  WheelCast* front = nullptr;
-  WheelCast* rear = nullptr;
-  {
-    engine::Scene::ConstructionBatch batch(scene);
-    rear = &part("Rear Wheel Cast").gameObject().addComponent<WheelCast>();
-    rear->IsRearWheel = true;
-    front = &part("Front Wheel Cast").gameObject().addComponent<WheelCast>();  // starts last
-  }
+  auto& rear = part("Rear Wheel Cast").gameObject().addComponent<WheelCast>();
+  rear.IsRearWheel = true;
   step();
-  EXPECT_EQ(bike->RearWheelGroundTest(), rear) << "the front wheel, although it started last, is refused";
-  EXPECT_NE(front, nullptr);
+  EXPECT_EQ(bike->RearWheelGroundTest(), &rear);
+  auto& front = part("Front Wheel Cast").gameObject().addComponent<WheelCast>();
+  step();
+  EXPECT_EQ(bike->RearWheelGroundTest(), &front) << "the front wheel started last; its flag does not matter";
 
   WheelOnGround* contact = &part("Rear Contact").gameObject().addComponent<WheelOnGround>();
   step();

@@ -1,27 +1,31 @@
-// The assembled bike ridden on flat ground, whole frames at a time: it rolls, turns, leans into
-// the turn, stays upright on its wheels, and a hard landing on its top raises the crash event.
+// The shipped bike prefab ridden on flat ground, whole frames at a time: it loads cleanly, rolls,
+// turns, leans into the turn, stays upright on its wheels, asks its rear wheel whether it is on
+// the ground, and a ride into a "Ground" wall raises the content's crash event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
-#include <algorithm>
 
-#include "events/events_types.h"
 #include "events/game_event_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/content/prefab.h"
+#include "platform/content/resources.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/type_registry.h"
 #include "platform/input/input_system.h"
 #include "platform/math/angles.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/physics_material.h"
 #include "platform/physics/physics_world.h"
-#include "vehicle/bicycle_controller.h"
-#include "vehicle/bike_builder.h"
-#include "vehicle/bike_sfx.h"
-#include "vehicle/basic_vehicle.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/bicycle/bike_prefab.h"
+#include "vehicle/basic_vehicle.h"
+#include "vehicle/bicycle_controller.h"
+#include "vehicle/bike_sfx.h"
+#include "vehicle/wheel_cast.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -40,7 +44,7 @@ enum class GroundKind { Box, Heightfield };
 class RideTest : public ::testing::Test {
  protected:
   engine::LogCapture log;
-  BikeAssets assets;
+  bike_prefab::Content content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
   engine::InputSystem& input = engine::inputSystem(scene);
@@ -52,7 +56,8 @@ class RideTest : public ::testing::Test {
   virtual GroundKind groundKind() const { return GroundKind::Box; }
 
   void SetUp() override {
-    registerEventsTypes(engine::TypeRegistry::global());
+    ASSERT_EQ(content.library().errors().count(), 0) << content.errorText();
+    content.library().attach(scene);
     engine::GameObject& ground = scene.createObject("Ground");
     ground.setTag("Ground");
     if (groundKind() == GroundKind::Box) {
@@ -69,11 +74,15 @@ class RideTest : public ::testing::Test {
     {
       engine::Scene::ConstructionBatch batch(scene);
       auto& listener = scene.createObject("Crash Listener").addComponent<CountingListener>();
-      listener.Event = &assets.crashEvent;
+      listener.Event = &content.crashEvent();
       crashes = &listener;
     }
-    root = &buildBike(scene, assets, Vec3(0.0f, bike_layout::kWheelRadius + 0.1f, 0.0f), engine::Quat(1, 0, 0, 0));
+    engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
+    ASSERT_NE(prefab, nullptr) << content.errorText();
+    root = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.1f, 0.0f), engine::identityRotation());
+    ASSERT_EQ(content.library().errors().count(), 0) << content.errorText();
     bike = root->getComponent<BicycleController>();
+    ASSERT_NE(bike, nullptr);
   }
   void TearDown() override { EXPECT_EQ(log.count(engine::LogLevel::Error), 0); }
 
@@ -89,7 +98,7 @@ class RideTest : public ::testing::Test {
         const Vec3 p = root->transform().position();
         const Vec3 e = root->transform().eulerAngles();
         std::printf("t %.2f pos %.2f %.2f %.2f  euler %.1f %.1f %.1f  speed %.2f crank %.0f\n", scene.clock().time(), p.x, p.y,
-                    p.z, e.x, e.y, e.z, assets.speed.Value(), bike->crankSpeed);
+                    p.z, e.x, e.y, e.z, content.speed().Value(), bike->crankSpeed);
       }
     }
   }
@@ -101,9 +110,49 @@ class RideTest : public ::testing::Test {
   float yaw() const { return engine::reduceAngle(root->transform().eulerAngles().y); }
 };
 
+// What the race reads of a spawned bike, and the wiring that no ride would show at once.
+TEST_F(RideTest, PrefabIsTaggedPlayerAndWiredToTheContentsAssets) {
+  EXPECT_EQ(root->tag(), "Player");
+  EXPECT_EQ(scene.findWithTag("Player"), root);
+  const auto& body = *root->getComponent<engine::Rigidbody>();
+  EXPECT_FLOAT_EQ(body.mass(), 85.0f);
+  EXPECT_EQ(body.centerOfMass(), bike->COM);
+
+  auto* frontTyre = content.library().findAsset<engine::PhysicsMaterial>("materials/front-tyre");
+  auto* rearTyre = content.library().findAsset<engine::PhysicsMaterial>("materials/rear-tyre");
+  ASSERT_NE(frontTyre, nullptr);
+  ASSERT_NE(rearTyre, nullptr);
+  EXPECT_EQ(bike->wheelFrictionSettings.fPhysicMaterial.get(), frontTyre);
+  EXPECT_EQ(bike->wheelFrictionSettings.rPhysicMaterial.get(), rearTyre);
+  EXPECT_EQ(bike->fPhysicsWheel->gameObject().getComponent<engine::SphereCollider>()->material(), frontTyre);
+  EXPECT_EQ(bike->rPhysicsWheel->gameObject().getComponent<engine::SphereCollider>()->material(), rearTyre);
+
+  const auto& sfx = *root->getComponent<BikeSfx>();
+  for (const engine::AudioSource* source : {sfx.pedallingSfx.get(), sfx.freewheelingSfx.get()}) {
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_TRUE(source->loop()) << source->clip()->name << ": started once per change of choice, so it must loop";
+  }
+  EXPECT_NE(sfx.pedallingSfx.get(), sfx.freewheelingSfx.get());
+  EXPECT_NE(sfx.pedallingSfx->clip(), sfx.freewheelingSfx->clip());
+}
+
+// Both wheel casts register when they start; the rear one sits after the front one in the
+// hierarchy, so it starts last and stays registered.
+TEST_F(RideTest, ControllerAsksTheRearWheelsTest) {
+  loop.runFrame(engine::kFixedStepSeconds);
+  engine::GameObject* rearCast = scene.find("Bike/Rear Wheel Cast");
+  engine::GameObject* frontCast = scene.find("Bike/Front Wheel Cast");
+  ASSERT_NE(rearCast, nullptr);
+  ASSERT_NE(frontCast, nullptr);
+  EXPECT_EQ(bike->RearWheelGroundTest(), rearCast->getComponent<WheelCast>());
+  EXPECT_TRUE(rearCast->getComponent<WheelCast>()->IsRearWheel);
+  EXPECT_FALSE(frontCast->getComponent<WheelCast>()->IsRearWheel);
+}
+
 TEST_F(RideTest, WaitsBrakedThenRidesTurnsAndLeansWithoutFallingOver) {
   run(1.0f, 1.0f);
-  EXPECT_LT(assets.speed.Value(), 0.5f) << "a new bike holds still until the ride starts";
+  EXPECT_LT(content.speed().Value(), 0.5f) << "a new bike holds still until the ride starts";
   IOnGround* rear = bike->RearWheelGroundTest();
   ASSERT_NE(rear, nullptr);
   EXPECT_TRUE(rear->IsOnGround());
@@ -111,7 +160,7 @@ TEST_F(RideTest, WaitsBrakedThenRidesTurnsAndLeansWithoutFallingOver) {
   bike->AllowInputActions(true);
   bike->ForceBrake(false);
   run(5.0f, 1.0f);
-  EXPECT_GT(assets.speed.Value(), 6.0f);
+  EXPECT_GT(content.speed().Value(), 6.0f);
   EXPECT_NEAR(yaw(), 0.0f, 3.0f) << "rides straight";
   EXPECT_NEAR(pitch(), 0.0f, 5.0f);
   EXPECT_NEAR(roll(), 0.0f, 3.0f);
@@ -151,7 +200,7 @@ TEST_P(TurnTest, HeldTurnKeepsTurningItsWayWhileLeaningIntoIt) {
   bike->AllowInputActions(true);
   bike->ForceBrake(false);
   run(4.0f, 1.0f);
-  ASSERT_GT(assets.speed.Value(), 6.0f);
+  ASSERT_GT(content.speed().Value(), 6.0f);
   float lastYaw = yaw();
   float deepestLean = 0.0f;
   run(2.0f, 1.0f, {side, 0.0f}, [&](int step) {

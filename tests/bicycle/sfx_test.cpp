@@ -1,9 +1,16 @@
 // The bike sound: which loop plays, its pitch, and that a source is never restarted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/content_library.h"
+#include "platform/content/prefab.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "tests/bicycle/bike_prefab.h"
 #include "vehicle/bike_sfx.h"
 #include "vehicle/bike_sounds.h"
 
@@ -109,6 +116,41 @@ TEST(BikeSounds, LoopsAreSeamlessAudibleAndInRange) {
     }
     EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep) << clip->name;
   }
+}
+
+// Content names the loops; a wrong name is refused with its place in the file, and a loop given
+// to a source that is not set is refused when the bike is built, rather than lost silently.
+TEST(BikeSfxContent, GivesTheNamedLoopsToTheSourcesAndRefusesWhatItCannotPlay) {
+  bike_prefab::registerGameTypes();
+  engine::LogCapture log;
+  engine::ContentLibrary library(std::filesystem::temp_directory_path());
+  engine::Scene scene;
+  auto prefab = [&](const std::string& name, const std::string& sfxFields) {
+    return library.loadPrefabText("Test/" + name, R"({"root": {"name": "Bike", "components": [
+        {"id": 2, "type": "AudioSource"}, {"id": 3, "type": "AudioSource"},
+        {"type": "BikeSfx", "fields": {)" + sfxFields + "}}]}}");
+  };
+
+  engine::Prefab* good = prefab("Good", R"("pedallingSfx": {"ref": 2}, "freewheelingSfx": {"ref": 3},
+      "pedallingClip": "pedalling", "freewheelingClip": "freewheel")");
+  ASSERT_NE(good, nullptr);
+  ASSERT_EQ(library.errors().count(), 0);
+  const auto& built = *good->instantiate(scene).getComponent<BikeSfx>();
+  ASSERT_NE(built.pedallingSfx->clip(), nullptr);
+  ASSERT_NE(built.freewheelingSfx->clip(), nullptr);
+  EXPECT_EQ(built.pedallingSfx->clip()->name, "pedalling loop");
+  EXPECT_EQ(built.freewheelingSfx->clip()->name, "freewheel loop");
+
+  EXPECT_EQ(prefab("UnknownLoop", R"("pedallingSfx": {"ref": 2}, "pedallingClip": "bell")"), nullptr)
+      << "the broken bike is left out";
+  ASSERT_GE(library.errors().count(), 1);
+  EXPECT_EQ(library.errors().all()[0].path, "/root/components/2/fields/pedallingClip");
+  EXPECT_NE(library.errors().all()[0].message.find("unknown bike loop \"bell\""), std::string::npos);
+
+  engine::Prefab* sourceless = prefab("NoSource", R"("freewheelingClip": "freewheel")");
+  ASSERT_NE(sourceless, nullptr);
+  sourceless->instantiate(scene);
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "set freewheelingSfx first"), 1);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
+#include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
 
 namespace authoring {
@@ -32,6 +33,7 @@ inline void registerEngineTypes() {
     engine::registerAudioTypes(r);
     engine::registerUiTypes(r);
     registerVehicleTypes(r);
+    registerBicycleTypes(r);
     return true;
   }();
   (void)registered;

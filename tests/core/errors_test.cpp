@@ -82,3 +82,14 @@ TEST(TypeRegistry, CallsByNameWithCheckedArguments) {
   EXPECT_THROW(TypeRegistry::global().call(t, "Nope"), EngineError);
   EXPECT_EQ(t.typeName(), "RegistryTarget");
 }
+
+TEST(TypeRegistry, RegisteringATypeAgainKeepsOneEntryPerMethod) {
+  struct Twice : Component {
+    int calls = 0;
+    void Poke() { ++calls; }
+  };
+  for (int i = 0; i < 3; ++i) TypeRegistry::global().add<Twice>("RegistryTwice").method("Poke", &Twice::Poke);
+  const TypeInfo* info = TypeRegistry::global().find("RegistryTwice");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->methods.size(), 1u);
+}

@@ -1,0 +1,81 @@
+#include "bench/vehicle_bench/test_ground_bike.h"
+
+#include "app/command_line.h"
+#include "app/scene_catalog.h"
+#include "events/events_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/content/content_types.h"
+#include "platform/content/resources.h"
+#include "platform/physics/physics_types.h"
+#include "platform/render/render_types.h"
+#include "vehicle/bicycle_types.h"
+#include "vehicle/vehicle_types.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "vehicle/bicycle_controller.h"
+
+namespace bench {
+
+namespace {
+
+// The types the bike prefab names, registered once (as the game's executable does at start-up).
+const engine::TypeRegistry& gameTypes() {
+  static const bool registered = [] {
+    auto& r = engine::TypeRegistry::global();
+    engine::registerContentTypes(r);
+    registerEventsTypes(r);
+    engine::registerPhysicsTypes(r);
+    engine::registerRenderTypes(r);
+    engine::registerAudioTypes(r);
+    registerVehicleTypes(r);
+    registerBicycleTypes(r);
+    return true;
+  }();
+  (void)registered;
+  return engine::TypeRegistry::global();
+}
+
+}  // namespace
+
+TestGroundBike::TestGroundBike() : content_(BIKEGAME_CONTENT_DIR, gameTypes()) {
+  if (content_.loadAssets() != 0) throw engine::EngineError("bench: the game's content has errors");
+  content_.attach(scene_);
+  const app::SceneCatalog::Builder* ground = app::sceneCatalog().find("ground");
+  if (!ground) throw engine::EngineError("bench: the ground scene is not part of this build");
+  const app::Options options;
+  app::SceneContext context{scene_, options};
+  (*ground)(context);
+  world_ = &engine::PhysicsWorld::of(scene_);
+
+  engine::Prefab* prefab = engine::Resources::of(scene_).load("prefabs/Bike");
+  if (!prefab) throw engine::EngineError("bench: the bike prefab does not load");
+  bikeObject_ = &prefab->instantiate(scene_, kBikeStart, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body_ = bikeObject_->getComponent<engine::Rigidbody>();
+  scene_.clock().beginFrame(engine::kFixedStepSeconds);
+  step();  // wake and start
+
+  auto& bike = *bikeObject_->getComponent<BicycleController>();
+  bike.AllowInputActions(true);
+  bike.ForceBrake(false);
+  engine::InputSystem& input = engine::inputSystem(scene_);
+  input.setControl("<Gamepad>/buttonEast", 1.0f);
+  input.setControl("<Gamepad>/leftStick", engine::Vec2(0.15f, 0.0f));
+}
+
+void TestGroundBike::step() {
+  scene_.runFixedStep();
+  world_->physicsStep(engine::kFixedStepSeconds);
+}
+
+void TestGroundBike::restart() {
+  bikeObject_->transform().setPositionAndRotation(kBikeStart, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  body_->setVelocity(engine::Vec3(0.0f));
+  body_->setAngularVelocity(engine::Vec3(0.0f));
+}
+
+}  // namespace bench

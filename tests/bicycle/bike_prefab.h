@@ -1,0 +1,82 @@
+// The shipped bike, instantiated from content/prefabs/Bike.prefab.json through the scene's
+// Resources, with the game's content library (events, variables, tyre materials) on the real
+// content folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "events/events_types.h"
+#include "events/float_variable.h"
+#include "events/game_event.h"
+#include "platform/audio/audio_types.h"
+#include "platform/content/content_library.h"
+#include "platform/content/content_types.h"
+#include "platform/content/resources.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/physics_types.h"
+#include "platform/render/render_types.h"
+#include "vehicle/bicycle_types.h"
+#include "vehicle/vehicle_types.h"
+
+namespace bike_prefab {
+
+// Registration adds fields each time it runs, so it runs once per test program.
+inline void registerGameTypes() {
+  static const bool registered = [] {
+    auto& r = engine::TypeRegistry::global();
+    engine::registerContentTypes(r);
+    registerEventsTypes(r);
+    engine::registerPhysicsTypes(r);
+    engine::registerRenderTypes(r);
+    engine::registerAudioTypes(r);
+    registerVehicleTypes(r);
+    registerBicycleTypes(r);
+    return true;
+  }();
+  (void)registered;
+}
+
+inline std::filesystem::path contentRoot() {
+  const char* source = std::getenv("BK_SOURCE_DIR");
+  return std::filesystem::path(source ? source : ".") / "content";
+}
+
+inline constexpr const char* kPrefabPath = "prefabs/Bike";
+// Axle height of the prefab's wheels above the ground (m): the tyre radius.
+inline constexpr float kWheelRadius = 0.34f;
+
+// The game's content with its assets loaded. Declare it before the scenes it is attached to: its
+// assets must outlive them.
+class Content {
+ public:
+  Content() : library_((registerGameTypes(), contentRoot())) { library_.loadAssets(); }
+
+  engine::ContentLibrary& library() { return library_; }
+  FloatVariable& speed() { return asset<FloatVariable>("variables/speed"); }
+  Vorlo::GameEvents::GameEvent& crashEvent() { return asset<Vorlo::GameEvents::GameEvent>("events/crash"); }
+
+  // Every content error so far, one per line, for failure messages.
+  std::string errorText() const {
+    std::string text;
+    for (const auto& e : library_.errors().all()) text += e.describe() + "\n";
+    return text;
+  }
+
+ private:
+  template <class T>
+  T& asset(const char* id) {
+    T* found = library_.findAsset<T>(id);
+    if (!found) throw engine::MissingReferenceError(std::string("the content has no asset ") + id);
+    return *found;
+  }
+
+  engine::ContentLibrary library_;
+};
+
+}  // namespace bike_prefab
