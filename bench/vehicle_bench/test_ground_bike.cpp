@@ -1,15 +1,9 @@
 #include "bench/vehicle_bench/test_ground_bike.h"
 
 #include "app/command_line.h"
+#include "app/game_types.h"
 #include "app/scene_catalog.h"
-#include "events/events_types.h"
-#include "platform/audio/audio_types.h"
-#include "platform/content/content_types.h"
 #include "platform/content/resources.h"
-#include "platform/physics/physics_types.h"
-#include "platform/render/render_types.h"
-#include "vehicle/bicycle_types.h"
-#include "vehicle/vehicle_types.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
@@ -23,20 +17,9 @@ namespace bench {
 
 namespace {
 
-// The types the bike prefab names, registered once (as the game's executable does at start-up).
+// The types the bike prefab names, as the game's executable registers them at start-up.
 const engine::TypeRegistry& gameTypes() {
-  static const bool registered = [] {
-    auto& r = engine::TypeRegistry::global();
-    engine::registerContentTypes(r);
-    registerEventsTypes(r);
-    engine::registerPhysicsTypes(r);
-    engine::registerRenderTypes(r);
-    engine::registerAudioTypes(r);
-    registerVehicleTypes(r);
-    registerBicycleTypes(r);
-    return true;
-  }();
-  (void)registered;
+  app::registerGameTypes(engine::TypeRegistry::global());
   return engine::TypeRegistry::global();
 }
 

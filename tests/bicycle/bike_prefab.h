@@ -9,38 +9,19 @@
 #include <filesystem>
 #include <string>
 
-#include "events/events_types.h"
+#include "app/game_types.h"
+
 #include "events/float_variable.h"
 #include "events/game_event.h"
-#include "platform/audio/audio_types.h"
 #include "platform/content/content_library.h"
-#include "platform/content/content_types.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
-#include "platform/physics/physics_types.h"
-#include "platform/render/render_types.h"
-#include "vehicle/bicycle_types.h"
-#include "vehicle/vehicle_types.h"
 
 namespace bike_prefab {
 
-// Registration adds fields each time it runs, so it runs once per test program.
-inline void registerGameTypes() {
-  static const bool registered = [] {
-    auto& r = engine::TypeRegistry::global();
-    engine::registerContentTypes(r);
-    registerEventsTypes(r);
-    engine::registerPhysicsTypes(r);
-    engine::registerRenderTypes(r);
-    engine::registerAudioTypes(r);
-    registerVehicleTypes(r);
-    registerBicycleTypes(r);
-    return true;
-  }();
-  (void)registered;
-}
+inline void registerGameTypes() { app::registerGameTypes(engine::TypeRegistry::global()); }
 
 inline std::filesystem::path contentRoot() {
   const char* source = std::getenv("BK_SOURCE_DIR");

@@ -8,36 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio/audio_types.h"
+#include "app/game_types.h"
 #include "platform/content/content_library.h"
-#include "platform/content/content_types.h"
 #include "platform/content/prefab.h"
 #include "platform/core/core.h"
-#include "events/events_types.h"
-#include "platform/physics/physics_types.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
-#include "vehicle/bicycle_types.h"
-#include "vehicle/vehicle_types.h"
 
 namespace authoring {
 
-// Registration adds fields each time it runs, so it runs once per test program.
-inline void registerEngineTypes() {
-  static const bool registered = [] {
-    auto& r = engine::TypeRegistry::global();
-    engine::registerContentTypes(r);
-    registerEventsTypes(r);
-    engine::registerPhysicsTypes(r);
-    engine::registerRenderTypes(r);
-    engine::registerAudioTypes(r);
-    engine::registerUiTypes(r);
-    registerVehicleTypes(r);
-    registerBicycleTypes(r);
-    return true;
-  }();
-  (void)registered;
-}
+inline void registerEngineTypes() { app::registerGameTypes(engine::TypeRegistry::global()); }
 
 class ContentTest : public ::testing::Test {
  protected:

@@ -1,0 +1,26 @@
+#include "app/game_types.h"
+
+#include "events/events_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/content/content_types.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/physics_types.h"
+#include "platform/render/render_types.h"
+#include "platform/ui/ui_types.h"
+#include "vehicle/bicycle_types.h"
+#include "vehicle/vehicle_types.h"
+
+namespace app {
+
+void registerGameTypes(engine::TypeRegistry& registry) {
+  engine::registerContentTypes(registry);
+  registerEventsTypes(registry);
+  engine::registerPhysicsTypes(registry);
+  engine::registerRenderTypes(registry);
+  engine::registerAudioTypes(registry);
+  engine::registerUiTypes(registry);
+  registerVehicleTypes(registry);
+  registerBicycleTypes(registry);
+}
+
+}  // namespace app
