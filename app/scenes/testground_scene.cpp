@@ -1,6 +1,8 @@
 // The test ground: rolling hills with a winding road, ramps, crates and trees under a sunny sky,
 // seen from a camera behind the start line. Vehicles and bikes are tried out here: the terrain
 // (tagged "Terrain", road bed included), the ramps and the crates are solid; the trees are not.
+// The crates, the red one included, are "Ground" like the terrain's surface: riding into one
+// hard enough to throw the rider against it is a crash.
 //
 // The red crate stands where the camera looks, so a drawn frame always shows it at the centre.
 #include <cmath>
@@ -31,6 +33,8 @@ constexpr float kTerrainSize = 320.0f;  // (m), centred on the origin
 constexpr int kTerrainSamples = 161;
 const Vec3 kCameraPosition{0.0f, 3.4f, -9.0f};
 const Vec3 kMarkerPosition{0.0f, 1.0f, 9.0f};  // centre of the red crate
+// The tag crash sensors react to; crates carry it, ramps (ridden over) do not.
+constexpr const char* kCrashTag = "Ground";
 
 // Keeps a smoke puff going beside the start, so the particles are seen working.
 class SmokePuffer final : public engine::Component {
@@ -156,11 +160,15 @@ void build(app::SceneContext& context) {
   const Vec3 crateColor(0.72f, 0.52f, 0.30f);
   const Vec3 crates[] = {{9.0f, 0.5f, 2.0f}, {10.2f, 0.5f, 2.3f}, {9.6f, 1.5f, 2.1f}, {-9.5f, 0.5f, -3.0f},
                          {4.5f, 0.5f, 22.0f}, {5.6f, 0.5f, 21.5f}, {-4.0f, 0.5f, 27.0f}};
-  for (const Vec3& p : crates) addBoxCollider(addMesh(scene, "Crate", crate, crateColor, p, p.x * 7.0f), Vec3(1.0f));
+  for (const Vec3& p : crates) {
+    engine::GameObject& object = addMesh(scene, "Crate", crate, crateColor, p, p.x * 7.0f);
+    object.setTag(kCrashTag);
+    addBoxCollider(object, Vec3(1.0f));
+  }
 
   engine::GameObject& marker = addMesh(scene, "Red Crate", share(engine::makeBox(Vec3(2.0f))), Vec3(0.86f, 0.10f, 0.08f),
                                        kMarkerPosition);
-  marker.setTag("Marker");
+  marker.setTag(kCrashTag);
   addBoxCollider(marker, Vec3(2.0f));
 
   // Cones marking the start line.
