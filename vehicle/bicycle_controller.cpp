@@ -12,7 +12,6 @@
 #include "vehicle/axis_smoother.h"
 #include "vehicle/basic_vehicle.h"
 #include "vehicle/bike_sfx.h"
-#include "vehicle/wheel_cast.h"
 
 using engine::Vec2;
 using engine::Vec3;
