@@ -23,6 +23,9 @@ struct Options {
   std::string configSource;
   std::string contentDir;
   unsigned long long seed = 1;
+  std::string gl;                      // "es", "core" or empty (the platform's default)
+  std::optional<int> windowWidth;      // --window WxH (points)
+  std::optional<int> windowHeight;
 };
 
 struct ParseResult {

@@ -1,4 +1,6 @@
 // bikegame: command line, then the window or the headless loop.
+#include <SDL2/SDL.h>
+
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -37,10 +39,24 @@ volatile std::sig_atomic_t gQuitSignal = 0;
 
 void onSignal(int) { gQuitSignal = 1; }
 
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+// Whether a video system with a real screen opens here: asking it is the only test that holds on
+// every platform (phones and some desktops have no DISPLAY variable). SDL falls back to its
+// invisible offscreen driver when nothing else opens; that counts only when asked for by name
+// (SDL_VIDEODRIVER=offscreen draws screenshots without any display). SDL's reason is kept.
+bool hasDisplay(std::string& reason) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+  const bool any = SDL_GetNumVideoDisplays() > 0 && !invisible;
+  if (invisible) reason = "no video system opens but SDL's invisible '" + name + "' driver";
+  else if (!any) reason = "the video system reports no screen";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
 }
 
 // Whether the run has reached the stop asked for on the command line.
@@ -78,10 +94,11 @@ int main(int argc, char** argv) {
     std::printf("bikegame %s\n", BIKEGAME_VERSION);
     return 0;
   }
-  if (!options.headless && !hasDisplay()) {
+  if (std::string reason; !options.headless && !hasDisplay(reason)) {
     std::fprintf(stderr,
-                 "bikegame: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "Run it on a desktop, under xvfb-run, or with --headless.\n");
+                 "bikegame: no display found (%s).\n"
+                 "Run it on a desktop, under xvfb-run, or with --headless.\n",
+                 reason.c_str());
     return 1;
   }
   if (options.headless && !options.screenshotPath.empty()) {

@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <ctime>
 #include <optional>
@@ -22,6 +23,25 @@ namespace {
 // and the display service describes this frame's drawable.
 constexpr int kPollOrder = -1000;
 
+// The context asked for: --gl, else GLES on phones and desktop core elsewhere.
+engine::GlFlavour glFlavourFor(const Options& options) {
+  if (options.gl == "es") return engine::GlFlavour::Es;
+  if (options.gl == "core") return engine::GlFlavour::Core;
+#if defined(__ANDROID__)
+  return engine::GlFlavour::Es;
+#else
+  return engine::GlFlavour::Core;
+#endif
+}
+
+engine::WindowOptions windowOptionsFor(const Options& options) {
+  engine::WindowOptions window;
+  window.gl = glFlavourFor(options);
+  if (options.windowWidth) window.width = *options.windowWidth;
+  if (options.windowHeight) window.height = *options.windowHeight;
+  return window;
+}
+
 std::string timestampedScreenshotName() {
   const std::time_t now = std::time(nullptr);
   char stamp[32] = "unknown-time";
@@ -31,13 +51,16 @@ std::string timestampedScreenshotName() {
 
 class WindowFrontend final : public Frontend, public engine::FrameSystem {
  public:
-  explicit WindowFrontend(const Options& options) : window_(engine::WindowOptions{}), options_(options) {
+  explicit WindowFrontend(const Options& options) : window_(windowOptionsFor(options)), options_(options) {
     if (!options.screenshotPath.empty()) screenshotAt_ = options.screenshotAt.value_or(0.0);
     lastCounter_ = SDL_GetPerformanceCounter();
   }
 
   void attach(engine::Scene& scene) override {
     scene_ = &scene;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    engine::Log::info(std::string("Drawing with ") + (version ? version : "an unnamed GL") + " (--gl " +
+                      engine::glFlavourName(window_.glFlavour()) + ")");
     engine::renderer(scene).setBackend(engine::makeGlRenderBackend());
     scene.addSystem(*this, kPollOrder);
     updateDisplay();

@@ -6,14 +6,31 @@
 #include "platform/core/log.h"
 
 namespace engine {
+namespace {
+
+void requestContext(GlFlavour flavour) {
+  if (flavour == GlFlavour::Es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  }
+}
+
+int position(int value) { return value < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : value; }
+
+}  // namespace
+
+const char* glFlavourName(GlFlavour flavour) { return flavour == GlFlavour::Es ? "es" : "core"; }
 
 Window::Window(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw EngineError(std::string("Cannot start SDL video: ") + SDL_GetError());
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  requestContext(options.gl);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -21,7 +38,7 @@ Window::Window(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+  window_ = SDL_CreateWindow(options.title.c_str(), position(options.x), position(options.y), options.width,
                              options.height, flags);
   if (!window_) {
     const std::string reason = SDL_GetError();
@@ -29,12 +46,15 @@ Window::Window(const WindowOptions& options) {
     throw EngineError("Cannot open the window: " + reason);
   }
   fullscreen_ = options.fullscreen;
+  flavour_ = options.gl;
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     const std::string reason = SDL_GetError();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw EngineError("Cannot create an OpenGL 3.3 core context: " + reason);
+    throw EngineError(std::string(options.gl == GlFlavour::Es ? "Cannot create an OpenGL ES 3.0 context: "
+                                                             : "Cannot create an OpenGL 3.3 core context: ") +
+                      reason);
   }
   SDL_GL_MakeCurrent(window_, context_);
   if (options.vsync) {
@@ -92,6 +112,30 @@ void Window::setFullscreen(bool fullscreen) {
     return;
   }
   fullscreen_ = fullscreen;
+}
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
+int Window::x() const {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return x;
+}
+
+int Window::y() const {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return y;
 }
 
 void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }
