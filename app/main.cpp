@@ -25,6 +25,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/files/content_files.h"
 
 #ifndef BIKEGAME_VERSION
 #define BIKEGAME_VERSION "0.0.0"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   // The game's data outlives the scene that uses it.
   engine::ContentLibrary content(contentDir);
   engine::Scene scene;
+  scene.services().add(std::make_unique<engine::ContentFiles>(contentDir));
   engine::FrameLoop loop(scene);
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {

@@ -1,7 +1,5 @@
 #include "platform/ui/font.h"
 
-#include <fstream>
-#include <iterator>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -14,13 +12,8 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
 }  // namespace
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open the font file '" + path + "'";
-    return nullptr;
-  }
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::unique_ptr<Font> Font::fromBytes(const std::string& bytes, const std::string& path, std::string& error) {
+  const std::vector<unsigned char> data(bytes.begin(), bytes.end());
   stbtt_fontinfo info;
   if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
     error = "the font file '" + path + "' is not a TrueType font";

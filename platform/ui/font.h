@@ -14,8 +14,11 @@
 
 namespace engine {
 
-// DejaVu Sans from the system font package.
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The interface's font: a content entry (DejaVu Sans, shipped in the content folder).
+inline constexpr const char* kDefaultFontEntry = "fonts/DejaVuSans.ttf";
+// Where the system's font package keeps the same font, for scenes built without a content folder.
+inline constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+inline constexpr const char* kSystemFontFile = "DejaVuSans.ttf";
 
 class Font {
  public:
@@ -31,8 +34,9 @@ class Font {
     bool visible = false;  // has pixels to draw
   };
 
-  // Reads and bakes a TrueType file; nullptr with `error` set when that fails.
-  static std::unique_ptr<Font> load(const std::string& path, std::string& error);
+  // Bakes a TrueType font from the file's bytes (`name` is for messages); nullptr with `error`
+  // set when that fails.
+  static std::unique_ptr<Font> fromBytes(const std::string& bytes, const std::string& name, std::string& error);
   // Fixed-width metrics, no atlas.
   static std::unique_ptr<Font> fallback();
 

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/window_events.h"
 #include "platform/ui/canvas.h"
+#include "platform/files/content_files.h"
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -61,12 +62,25 @@ Vec2 screenCenter(const Component& component) {
   return Vec2((corners[0] + corners[2]) * 0.5f);
 }
 
+// The font entry of the scene's content folder; the system's copy when the scene has none.
+std::unique_ptr<Font> loadFont(Scene& scene, std::string& error) {
+  constexpr std::size_t kMaxFontBytes = 32u << 20;
+  const ContentFiles* content = scene.services().get<ContentFiles>();
+  const FileRead file = content ? content->read(kDefaultFontEntry, kMaxFontBytes)
+                                : readCheckedFile(kSystemFontFolder, kSystemFontFile, kMaxFontBytes);
+  if (!file.ok) {
+    error = "cannot read the font: " + file.error;
+    return nullptr;
+  }
+  return Font::fromBytes(file.bytes, content ? kDefaultFontEntry : kSystemFontFile, error);
+}
+
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
   display(scene);  // made first, so it outlives this system
   std::string error;
-  font_ = Font::load(kDefaultFontPath, error);
+  font_ = loadFont(scene, error);
   if (!font_) {
     Log::error("UI: " + error + "; text is measured with fallback metrics and not drawn");
     font_ = Font::fallback();
