@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/frontend/frontend.h"
+#include "app/lifecycle/app_lifecycle.h"
 #include "app/scene_catalog.h"
 #include "app/script/script_runner.h"
 #include "app/trace_writer.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   content.loadAssets();
   content.attach(scene);
   app::installPlatformServices(scene, options, contentDir);
+  app::appLifecycle(scene);  // leaving the game pauses it and saves the store
   app::SceneContext context{scene, options};
   (*builder)(context);
 
