@@ -105,6 +105,25 @@ float Window::dpiScale() const {
   return points > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(points) : 1.0f;
 }
 
+float Window::dotsPerInch() const {
+  float diagonal = 0.0f, horizontal = 0.0f, vertical = 0.0f;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) != 0 || !(diagonal > 0.0f)) return 0.0f;
+  return diagonal * dpiScale();
+}
+
+void Window::place(int width, int height, int x, int y) {
+  SDL_SetWindowSize(window_, width, height);
+  bool visible = false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    const SDL_Point corner{x + 16, y + 16};  // a corner the player can grab
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) visible = true;
+  }
+  SDL_SetWindowPosition(window_, visible ? x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                        visible ? y : static_cast<int>(SDL_WINDOWPOS_CENTERED));
+}
+
 void Window::setFullscreen(bool fullscreen) {
   if (fullscreen == fullscreen_) return;
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

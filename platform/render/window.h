@@ -50,6 +50,10 @@ class Window {
   int drawableHeight() const;
   // Drawable pixels per window point.
   float dpiScale() const;
+  // Drawable pixels per inch of the window's display; 0 when the platform does not say.
+  float dotsPerInch() const;
+  // Moves and resizes the window (points); a position off every display centres it.
+  void place(int width, int height, int x, int y);
 
   bool fullscreen() const { return fullscreen_; }
   void setFullscreen(bool fullscreen);

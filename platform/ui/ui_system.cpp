@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/files/content_files.h"
 #include "platform/ui/font.h"
+#include "platform/ui/touch_size.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -121,10 +122,9 @@ void keepAnchors(Transform& t) {
 
 void UiSystem::updateLayout() {
   collectCanvases();
-  const int width = display(scene_).widthPixels;
-  const int height = display(scene_).heightPixels;
+  const Display& surface = display(scene_);
   for (Canvas* canvas : canvases_) {
-    canvas->fitToScreen(width, height);
+    canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
     for (Transform* child : canvas->transform().children()) keepAnchors(*child);
   }
 }
@@ -141,14 +141,22 @@ void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
 
 Graphic* UiSystem::raycast(Vec2 screenPosition) {
   updateLayout();
+  // A press that misses a control smaller than a fingertip by a little still reaches it, unless
+  // it lands squarely on another control: the widened areas beat backdrops and panels below
+  // them, never a real hit on a control.
+  const float minimum = minimumTouchPixels(display(scene_));
+  Graphic* nearControl = nullptr;
   for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
     graphics_.clear();
     collectGraphics((*canvas)->gameObject(), graphics_);
     for (auto g = graphics_.rbegin(); g != graphics_.rend(); ++g) {
-      if ((*g)->raycastTarget && (*g)->rectTransform().containsScreenPoint(screenPosition)) return *g;
+      if (!(*g)->raycastTarget) continue;
+      const bool control = (*g)->getComponent<Selectable>() != nullptr;
+      if ((*g)->rectTransform().containsScreenPoint(screenPosition)) return control || !nearControl ? *g : nearControl;
+      if (control && !nearControl && touchArea(**g, minimum).contains(screenPosition)) nearControl = *g;
     }
   }
-  return nullptr;
+  return nearControl;
 }
 
 UiSystem::Pointer* UiSystem::findPointer(long long id) {

@@ -99,3 +99,27 @@ TEST(AppLifecycle, APauseMenuTakesTheHookOver) {
 }
 
 }  // namespace
+
+#include "app/lifecycle/phone_keys.h"
+
+namespace {
+
+TEST(PhoneKeys, TheBackKeyActsAsEscapeAndOtherKeysPassUnchanged) {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event back{};
+    back.type = type;
+    back.key.keysym.sym = SDLK_AC_BACK;
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    app::translateBackKey(back);
+    EXPECT_EQ(back.key.keysym.sym, SDLK_ESCAPE);
+    EXPECT_EQ(back.key.keysym.scancode, SDL_SCANCODE_ESCAPE);
+  }
+  SDL_Event space{};
+  space.type = SDL_KEYDOWN;
+  space.key.keysym.sym = SDLK_SPACE;
+  space.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  app::translateBackKey(space);
+  EXPECT_EQ(space.key.keysym.sym, SDLK_SPACE);
+}
+
+}  // namespace
