@@ -30,6 +30,8 @@ Window::Window(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw EngineError(std::string("Cannot start SDL video: ") + SDL_GetError());
   }
+  // Phones: the back key reaches the game (as Escape) instead of closing it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   requestContext(options.gl);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
