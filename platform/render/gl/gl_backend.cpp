@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/mesh_renderer.h"
@@ -190,7 +191,10 @@ class GlRenderBackend final : public RenderBackend {
       const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
       const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
       target_.ensure(w, h, q.msaaSamples, true);
-      if (q.msaaSamples > 0) {
+      // Unscaled multisampling resolves straight into the window where the driver accepts it;
+      // only a scaled one (or a refusing driver) needs the intermediate target.
+      const bool direct = q.msaaSamples > 0 && w == width_ && h == height_ && directResolveWorks_;
+      if (q.msaaSamples > 0 && !direct) {
         resolve_.ensure(w, h, 0, false);
       } else {
         resolve_.release();
@@ -328,10 +332,26 @@ class GlRenderBackend final : public RenderBackend {
     glBindVertexArray(0);
   }
 
+  // Resolves the unscaled multisampled target straight into the window: one blit instead of two.
+  // A driver that refuses (GLES does when the window's format differs from the target's) gets the
+  // two-step path from then on.
+  bool resolveIntoWindow() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (glGetError() == GL_NO_ERROR) return true;
+    directResolveWorks_ = false;
+    Log::info("Anti-aliasing resolves through an intermediate target: the driver refuses a direct resolve");
+    return false;
+  }
+
   void endFrame(FrameStats&) override {
-    if (offscreen_) {
+    if (offscreen_ && !(target_.samples > 0 && !resolve_.fbo && resolveIntoWindow())) {
       GLuint source = target_.fbo;
       if (target_.samples > 0) {
+        if (!resolve_.fbo) resolve_.ensure(targetWidth_, targetHeight_, 0, false);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
@@ -605,6 +625,7 @@ class GlRenderBackend final : public RenderBackend {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   Target target_, resolve_;
+  bool directResolveWorks_ = true;
   ShadowMap shadow_;
   FrameInput frame_;
   bool offscreen_ = false;
