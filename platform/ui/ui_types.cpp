@@ -88,6 +88,7 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
       .field("sortingOrder", &Canvas::sortingOrder)
+      .field("modal", &Canvas::modal)
       .field("worldCamera", &Canvas::worldCamera);
   registry.add<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
   // The picture is generated when its description is set; the image keeps only the picture.
