@@ -18,6 +18,7 @@
 #include "app/wiring/platform_services.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
+#include "menus/menu_manager.h"
 #include "platform/content/content_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/frame_loop.h"
@@ -143,6 +144,12 @@ int main(int argc, char** argv) {
   const int raiseObserver = Vorlo::GameEvents::GameEvent::addRaiseObserver([&](const auto& event) {
     if (trace) trace->write("event", {{"name", event.name()}});
   });
+  const int menuObserver = Vorlo::Menus::MenuManager::addCurrentMenuObserver([&](const Vorlo::Menus::Menu* current) {
+    if (!trace) return;
+    nlohmann::json name = nullptr;
+    if (current && current->MenuType()) name = current->MenuType()->name();
+    trace->write("menu", {{"current", name}});
+  });
 
   try {
     frontend->attach(scene);
@@ -177,6 +184,7 @@ int main(int argc, char** argv) {
   }
   if (runner) scene.removeSystem(*runner);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
+  Vorlo::Menus::MenuManager::removeCurrentMenuObserver(menuObserver);
   const int status = frontend->finish();
   engine::Log::info("bikegame stopped after " + std::to_string(scene.clock().frameCount()) + " frames");
   if (trace) trace->writeEnd();
