@@ -12,6 +12,6 @@ void PauseToggle::SetPaused(bool paused) {
   } else {
     clock.setTimeScale(resumeScale_);
   }
-  engine::audioEngine(scene()).setPaused(paused);
+  engine::AudioEngine::ensure(scene()).setPaused(paused);
   paused_ = paused;
 }

@@ -28,8 +28,8 @@ class MenuFixture {
   // `screen` is the drawable size; `reference` the canvas's authored size.
   explicit MenuFixture(engine::Vec2 screen = {1280, 720}, engine::Vec2 reference = {1280, 720}) {
     registerMenusTypes(engine::TypeRegistry::global());
-    engine::display(scene).widthPixels = static_cast<int>(screen.x);
-    engine::display(scene).heightPixels = static_cast<int>(screen.y);
+    engine::Display::ensure(scene).widthPixels = static_cast<int>(screen.x);
+    engine::Display::ensure(scene).heightPixels = static_cast<int>(screen.y);
     ready.setName("MenuReady");
     observer = Vorlo::GameEvents::GameEvent::addRaiseObserver([this](const auto& event) {
       if (&event == &ready) ++readyCount;

@@ -56,7 +56,7 @@ class PauseTest : public ::testing::Test {
     probe->invoke("Tick", 0.05f);
     probe->startRoutine(probe->EverySecondTenth());
     probe->startRoutine(probe->EveryFrame());
-    engine::tweenSystem(scene).moveLocal(object.transform(), engine::Vec3(1000, 0, 0), 100.0f).ease(engine::Ease::Linear);
+    engine::TweenSystem::ensure(scene).moveLocal(object.transform(), engine::Vec3(1000, 0, 0), 100.0f).ease(engine::Ease::Linear);
     sound->setClip(engine::makeTone(440.0f, 1.0f));
     sound->play();
   }
@@ -93,7 +93,7 @@ TEST_F(PauseTest, TheGameClockStandsStillAndSingleFramesGoOn) {
 
   pause->SetPaused(true);
   EXPECT_EQ(scene.clock().timeScale(), 0.0f);
-  EXPECT_TRUE(engine::audioEngine(scene).paused());
+  EXPECT_TRUE(engine::AudioEngine::ensure(scene).paused());
   frames(1);  // the frame the pause began in
   std::vector<double> before;
   for (const Probe& p : probes) before.push_back(p.read());
@@ -109,7 +109,7 @@ TEST_F(PauseTest, TheGameClockStandsStillAndSingleFramesGoOn) {
 
   pause->TogglePause();
   EXPECT_EQ(scene.clock().timeScale(), 1.0f);
-  EXPECT_FALSE(engine::audioEngine(scene).paused());
+  EXPECT_FALSE(engine::AudioEngine::ensure(scene).paused());
   for (std::size_t i = 0; i < std::size(probes); ++i) before[i] = probes[i].read();
   frames(40);  // half a second played before the pause, two thirds after it
   for (std::size_t i = 0; i < std::size(probes); ++i) {
@@ -127,7 +127,7 @@ TEST_F(PauseTest, ResumingRestoresTheTimeScaleAndAPauseEndsWithItsObject) {
   pause->SetPaused(true);
   pause->gameObject().setActive(false);
   EXPECT_EQ(scene.clock().timeScale(), 0.5f);
-  EXPECT_FALSE(engine::audioEngine(scene).paused());
+  EXPECT_FALSE(engine::AudioEngine::ensure(scene).paused());
 }
 
 }  // namespace
