@@ -7,6 +7,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
+#include "race/race_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -21,6 +22,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerUiTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
+  registerRaceTypes(registry);
 }
 
 }  // namespace app
