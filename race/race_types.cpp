@@ -8,6 +8,7 @@
 #include "race/star_rating.h"
 #include "race/start_podium.h"
 #include "race/track_details.h"
+#include "race/track_ride.h"
 
 void registerRaceTypes(engine::TypeRegistry& registry) {
   // The picture is generated when its description is set; the record keeps only the picture.
@@ -39,4 +40,12 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
 
   registry.add<StartPodium>("StartPodium").field("bikeStart", &StartPodium::bikeStart);
   registry.add<EndPodium>("EndPodium");
+
+  registry.add<TrackRide>("TrackRide")
+      .field("track", &TrackRide::track)
+      .field("BikePrefab", &TrackRide::BikePrefab)
+      .field("chaseDistance", &TrackRide::chaseDistance)
+      .field("chaseHeight", &TrackRide::chaseHeight)
+      .method("Finished", &TrackRide::Finished)
+      .method("Crashed", &TrackRide::Crashed);
 }
