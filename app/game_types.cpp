@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "events/events_types.h"
+#include "menus/menus_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
@@ -22,6 +23,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerUiTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
+  registerMenusTypes(registry);
   registerRaceTypes(registry);
 }
 

@@ -1,5 +1,6 @@
 #include "race/game_manager.h"
 
+#include "menus/menu_manager.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/content/prefab.h"
 #include "platform/content/resources.h"
@@ -46,14 +47,12 @@ void GameManager::onEnable() {
   engine::PreferenceStore& prefs = Prefs();
   // Only the flag: the listener volume changes when the settings screen writes SfxOn.
   if (prefs.hasKey(SFX)) mSfxOn = prefs.getInt(SFX) == 1;
-  if (prefs.hasKey("Quality")) engine::renderer(scene()).setQualityLevel(prefs.getInt("Quality"));
+  if (prefs.hasKey("Quality")) engine::Renderer::ensure(scene()).setQualityLevel(prefs.getInt("Quality"));
   LoadBestTimes();
 }
 
-void GameManager::start() {
-  // The main menu comes with the menu manager; until then the game starts on whatever the scene
-  // shows.
-}
+// Without a menu manager the main menu is not shown and a missing-reference error is logged.
+void GameManager::start() { Vorlo::Menus::MenuManager::Instance->ShowMenu(mainMenuTag); }
 
 void GameManager::LoadBestTimes() {
   engine::PreferenceStore& prefs = Prefs();
@@ -71,7 +70,7 @@ void GameManager::OnFetchCompleted() { AdFrequency = remoteConfig_->getInt("AdFr
 
 void GameManager::SfxOn(bool on) {
   mSfxOn = on;
-  engine::audioEngine(scene()).setVolume(on ? 1.0f : 0.0f);
+  engine::AudioEngine::ensure(scene()).setVolume(on ? 1.0f : 0.0f);
   engine::PreferenceStore& prefs = Prefs();
   prefs.setInt(SFX, on ? 1 : 0);
   prefs.save();

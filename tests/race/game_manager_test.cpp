@@ -22,7 +22,14 @@ struct Case {
   std::string configText;
   std::function<std::string(RaceGame&)> play;
   std::string expected;
+  bool withMenus = true;
 };
+
+std::string currentMenu() {
+  auto* manager = Vorlo::Menus::MenuManager::Instance.get();
+  auto* menu = manager ? manager->CurrentMenu() : nullptr;
+  return menu ? menu->gameObject().name() : "none";
+}
 
 StoredPrefs best2(float seconds) {
   return [seconds](engine::PreferenceStore& p) { p.setFloat("Best_2", seconds); };
@@ -117,11 +124,11 @@ const Case kCases[] = {
     {"SfxStoredAsZeroReadsOffWithoutTouchingTheVolume",
      [](engine::PreferenceStore& p) { p.setInt("SFX", 0); }, "{}",
      [](RaceGame& g) {
-       std::string seen = "on " + flag(g.manager->SfxOn()) + " volume " + text(engine::audioEngine(g.scene).volume());
+       std::string seen = "on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
        g.manager->SfxOn(true);
-       seen += " | on " + flag(g.manager->SfxOn()) + " volume " + text(engine::audioEngine(g.scene).volume());
+       seen += " | on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
        g.manager->SfxOn(false);
-       seen += " | on " + flag(g.manager->SfxOn()) + " volume " + text(engine::audioEngine(g.scene).volume()) +
+       seen += " | on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume()) +
                " stored " + std::to_string(g.prefs->getInt("SFX", -1)) + " unsaved " + flag(g.prefs->hasUnsavedChanges());
        return seen;
      },
@@ -137,7 +144,7 @@ const Case kCases[] = {
      },
      "on true stored false | after destroy 1"},
     {"QualityStoredIsApplied", [](engine::PreferenceStore& p) { p.setInt("Quality", 2); }, "{}",
-     [](RaceGame& g) { return "quality " + std::to_string(engine::renderer(g.scene).qualityLevel()); }, "quality 2"},
+     [](RaceGame& g) { return "quality " + std::to_string(engine::Renderer::ensure(g.scene).qualityLevel()); }, "quality 2"},
     {"AdFrequencyIsTwoUntilAFetchWithoutTheKeyCompletesThenZero", {}, "{\"Other\": 1}",
      [](RaceGame& g) {
        const std::string before = std::to_string(g.manager->AdFrequency);
@@ -151,6 +158,19 @@ const Case kCases[] = {
        return std::to_string(g.manager->AdFrequency);
      },
      "5"},
+    {"TheMainMenuIsShownBeforeTheFirstFrame", {}, "{}",
+     [](RaceGame& g) {
+       const std::string before = currentMenu();
+       g.frames(1);
+       return before + " then " + currentMenu();
+     },
+     "none then Main Menu"},
+    {"WithoutAMenuManagerTheMainMenuIsNotShownAndTheErrorIsLogged", {}, "{}",
+     [](RaceGame& g) {
+       g.frames(1);
+       return currentMenu() + " " + std::to_string(g.log.count(engine::LogLevel::Error, "MissingReferenceError"));
+     },
+     "none 1", false},
     {"StartLogsWhichTracksHaveATime", [](engine::PreferenceStore& p) { p.setFloat("Best_1", 42.5f); }, "{}",
      [](RaceGame& g) {
        std::string lines;
@@ -167,7 +187,7 @@ class GameManagerCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GameManagerCases, Behaves) {
   const Case& c = GetParam();
-  RaceGame game(c.stored, c.configText);
+  RaceGame game(c.stored, c.configText, c.withMenus);
   ASSERT_NE(game.manager, nullptr);
   EXPECT_EQ(c.play(game), c.expected);
 }

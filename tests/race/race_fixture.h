@@ -20,6 +20,7 @@
 #include "app/game_types.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
+#include "menus/menu_manager.h"
 #include "platform/content/content_library.h"
 #include "platform/core/core.h"
 #include "platform/prefs/preference_store.h"
@@ -32,6 +33,7 @@ namespace race_test {
 inline const char* kAssets = R"({"assets": [
   {"id": "events/cleanup", "type": "GameEvent", "name": "Cleanup"},
   {"id": "events/load-level", "type": "GameEvent", "name": "Load Level"},
+  {"id": "menus/main", "type": "EnumTag", "name": "Main Menu"},
   {"id": "variables/best-1", "type": "FloatVariable", "name": "Best 1"},
   {"id": "variables/best-2", "type": "FloatVariable", "name": "Best 2"},
   {"id": "variables/best-3", "type": "FloatVariable", "name": "Best 3"},
@@ -43,14 +45,23 @@ inline const char* kAssets = R"({"assets": [
    "fields": {"bestTime": {"asset": "variables/best-3"}, "starTimes": [20, 25, 30]}}
 ]})";
 
-inline const char* kScene = R"({"objects": [
+// The menu manager (when `withMenus`) with a main menu, the game manager and track 1.
+inline std::string sceneText(bool withMenus) {
+  const std::string menus = R"(
+  {"name": "Menu Manager", "components": [{"type": "MenuManager"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Main Menu", "components": [{"type": "PlainMenu", "fields": {"menuType": {"asset": "menus/main"}}}],
+     "children": [{"name": "Content"}]}]},)";
+  return std::string(R"({"objects": [)") + (withMenus ? menus : "") + R"(
   {"id": 1, "name": "Track 1"},
   {"name": "Game Manager", "components": [{"type": "GameManager", "fields": {
     "CleanupGameEvent": {"asset": "events/cleanup"},
     "LoadLevelGameEvent": {"asset": "events/load-level"},
+    "mainMenuTag": {"asset": "menus/main"},
     "CurrentTrack": {"ref": 1},
     "TrackDetails": [{"asset": "tracks/1"}, {"asset": "tracks/2"}, {"asset": "tracks/3"}]}}]}
 ]})";
+}
 
 // What the store holds when the game starts.
 using StoredPrefs = std::function<void(engine::PreferenceStore&)>;
@@ -66,7 +77,7 @@ class RaceGame {
   engine::LogCapture log;
 
   // `configText`: the remote configuration document the fetch brings.
-  explicit RaceGame(const StoredPrefs& stored = {}, const std::string& configText = "{}")
+  explicit RaceGame(const StoredPrefs& stored = {}, const std::string& configText = "{}", bool withMenus = true)
       : configFile_(std::filesystem::temp_directory_path() /
                     ("bk_race_config_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json")),
         library_((app::registerGameTypes(engine::TypeRegistry::global()), std::filesystem::temp_directory_path() /
@@ -87,7 +98,7 @@ class RaceGame {
     observer_ = Vorlo::GameEvents::GameEvent::addRaiseObserver([this](const auto& event) {
       note(event.name());
     });
-    library_.loadSceneText("race.scene.json", kScene, scene);
+    library_.loadSceneText("race.scene.json", sceneText(withMenus), scene);
     manager = GameManager::Instance.get();
   }
   ~RaceGame() {
