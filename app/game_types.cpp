@@ -2,6 +2,7 @@
 
 #include "events/events_types.h"
 #include "menus/menus_types.h"
+#include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
@@ -9,6 +10,7 @@
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
 #include "race/race_types.h"
+#include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -21,9 +23,11 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
   registerMenusTypes(registry);
+  registerRiderTypes(registry);
   registerRaceTypes(registry);
 }
 
