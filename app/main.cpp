@@ -16,6 +16,7 @@
 #include "app/wiring/content_scenes.h"
 #include "app/wiring/game_script_host.h"
 #include "app/wiring/platform_services.h"
+#include "app/wiring/track_option.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
 #include "menus/menu_manager.h"
@@ -108,6 +109,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options.track) {
+    if (const std::string refusal = app::trackRefusal(contentDir, *options.track); !refusal.empty()) {
+      std::fprintf(stderr, "bikegame: %s\n", refusal.c_str());
+      return 2;
+    }
+  }
+
   const std::string sceneName = options.scene.empty() ? "testground" : options.scene;
   const std::optional<app::SceneCatalog::Builder> builder = app::findScene(sceneName, contentDir);
   if (!builder) {
@@ -165,6 +173,7 @@ int main(int argc, char** argv) {
   content.loadAssets();
   content.attach(scene);
   app::installPlatformServices(scene, options, contentDir);
+  if (options.track) app::chooseTrack(scene, *options.track);
   app::SceneContext context{scene, options};
   (*builder)(context);
 

@@ -65,7 +65,9 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("radius", &PictureDescription::radius)
       .field("size", &PictureDescription::size)
       .field("points", &PictureDescription::points)
-      .field("innerRatio", &PictureDescription::innerRatio);
+      .field("innerRatio", &PictureDescription::innerRatio)
+      .field("path", &PictureDescription::path)
+      .field("color", &PictureDescription::color);
 
   // Registered in the order they must be applied: the anchored position is measured from the
   // anchors and the pivot, and "size" (an alternative to sizeDelta) from the anchors and the parent.
