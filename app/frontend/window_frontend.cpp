@@ -18,13 +18,13 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_settings.h"
+#include "platform/core/system_order.h"
 
 namespace app {
 namespace {
 
 // Before every other system's input work: window events reach the listeners in the input phase,
 // and the display service describes this frame's drawable.
-constexpr int kPollOrder = -1000;
 
 // The context asked for: --gl, else GLES on phones and desktop core elsewhere.
 engine::GlFlavour glFlavourFor(const Options& options) {
@@ -64,8 +64,8 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     engine::Log::info(std::string("Drawing with ") + (version ? version : "an unnamed GL") + " (--gl " +
                       engine::glFlavourName(window_.glFlavour()) + ")");
-    engine::renderer(scene).setBackend(engine::makeGlRenderBackend());
-    scene.addSystem(*this, kPollOrder);
+    engine::Renderer::ensure(scene).setBackend(engine::makeGlRenderBackend());
+    scene.addSystem(*this, engine::system_order::kWindowPoll);
     updateDisplay();
   }
 
@@ -79,14 +79,14 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
   }
 
   void pollInput() override {
-    engine::WindowSettings& settings = engine::windowSettings(*scene_);
+    engine::WindowSettings& settings = engine::WindowSettings::ensure(*scene_);
     if (firstPoll_) restoreWindow(settings);
     if (settings.fullscreen != window_.fullscreen()) window_.setFullscreen(settings.fullscreen);
     if (settings.vsync != vsync_) {
       SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
       vsync_ = settings.vsync;
     }
-    const engine::WindowEvents& events = engine::windowEvents(*scene_);
+    const engine::WindowEvents& events = engine::WindowEvents::ensure(*scene_);
     window_.pollEvents([&](const SDL_Event& event) {
       SDL_Event translated = event;
       translateBackKey(translated);
@@ -103,7 +103,7 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
 
   void afterFrame(engine::Scene& scene) override {
     const bool drawn = !window_.minimized();
-    engine::Renderer& renderer = engine::renderer(scene);
+    engine::Renderer& renderer = engine::Renderer::ensure(scene);
     if (screenshotRequested_ && drawn) {
       screenshotRequested_ = false;
       renderer.saveScreenshot(timestampedScreenshotName());
@@ -134,7 +134,7 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
 
  private:
   void updateDisplay() {
-    engine::Display& surface = engine::display(*scene_);
+    engine::Display& surface = engine::Display::ensure(*scene_);
     surface.hasGraphics = !window_.minimized();
     surface.widthPixels = window_.drawableWidth();
     surface.heightPixels = window_.drawableHeight();

@@ -32,8 +32,8 @@ bool comingBack(const SDL_Event& event) {
 }  // namespace
 
 AppLifecycle::AppLifecycle(engine::Scene& scene) : scene_(scene), hook_(defaultHook()) {
-  engine::audioEngine(scene);  // made first, so it outlives this service
-  listenerId_ = engine::windowEvents(scene).addListener([this](const SDL_Event& event) {
+  engine::AudioEngine::ensure(scene);  // made first, so it outlives this service
+  listenerId_ = engine::WindowEvents::ensure(scene).addListener([this](const SDL_Event& event) {
     if (const char* why = leaving(event)) {
       leave(why);
     } else if (comingBack(event)) {
@@ -50,7 +50,7 @@ AppLifecycle::PauseHook AppLifecycle::defaultHook() {
   PauseHook hook;
   hook.pause = [this] {
     scaleBeforePause_ = scene_.clock().timeScale();
-    engine::AudioEngine& audio = engine::audioEngine(scene_);
+    engine::AudioEngine& audio = engine::AudioEngine::ensure(scene_);
     soundPausedBefore_ = audio.paused();
     scene_.clock().setTimeScale(0.0f);
     audio.setPaused(true);
@@ -58,7 +58,7 @@ AppLifecycle::PauseHook AppLifecycle::defaultHook() {
   hook.resume = [this] {
     // What was paused before the player left stays paused.
     scene_.clock().setTimeScale(scaleBeforePause_);
-    engine::audioEngine(scene_).setPaused(soundPausedBefore_);
+    engine::AudioEngine::ensure(scene_).setPaused(soundPausedBefore_);
   };
   return hook;
 }
@@ -84,7 +84,9 @@ void AppLifecycle::checkpoint() {
   if (auto* store = scene_.services().get<engine::PreferenceStore>(); store && store->hasUnsavedChanges()) store->save();
 }
 
-AppLifecycle& appLifecycle(engine::Scene& scene) {
+AppLifecycle& AppLifecycle::of(const engine::Scene& scene) { return scene.services().require<AppLifecycle>(); }
+
+AppLifecycle& AppLifecycle::ensure(engine::Scene& scene) {
   if (auto* existing = scene.services().get<AppLifecycle>()) return *existing;
   return *scene.services().add(std::make_unique<AppLifecycle>(scene));
 }

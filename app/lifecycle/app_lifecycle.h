@@ -25,6 +25,10 @@ class AppLifecycle {
     std::function<void()> resume;  // the player is back
   };
 
+  // The scene's lifecycle service: `of` finds it or throws EngineError, `ensure` makes it on first use.
+  static AppLifecycle& of(const engine::Scene& scene);
+  static AppLifecycle& ensure(engine::Scene& scene);
+
   explicit AppLifecycle(engine::Scene& scene);
   ~AppLifecycle();
   AppLifecycle(const AppLifecycle&) = delete;
@@ -52,8 +56,5 @@ class AppLifecycle {
   float scaleBeforePause_ = 1.0f;
   bool soundPausedBefore_ = false;
 };
-
-// The scene's lifecycle service, made on first use.
-AppLifecycle& appLifecycle(engine::Scene& scene);
 
 }  // namespace app

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/checked_file.h"
 
 namespace app {
 namespace {
@@ -172,8 +175,17 @@ ScriptParse parseScript(const std::string& text) {
     return result;
   }
   for (auto it = document.begin(); it != document.end(); ++it) {
-    if (it.key() != "steps") {
+    if (it.key() != "steps" && it.key() != "clock") {
       result.error = "unknown top-level key \"" + it.key() + "\"";
+      return result;
+    }
+  }
+  if (document.contains("clock")) {
+    const json& clock = document["clock"];
+    if (clock == "unscaled") {
+      result.script.clock = ScriptClock::Unscaled;
+    } else if (clock != "game") {
+      result.error = "\"clock\" must be \"game\" or \"unscaled\"";
       return result;
     }
   }
@@ -194,15 +206,17 @@ ScriptParse parseScript(const std::string& text) {
 }
 
 ScriptParse loadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // No hand-written script comes near this; a FIFO or a device is refused without blocking.
+  constexpr std::size_t kMaxScriptBytes = 16u << 20;
+  const std::filesystem::path file(path);
+  const engine::FileRead read = engine::readCheckedFile(file.has_parent_path() ? file.parent_path() : ".",
+                                                        file.filename().string(), kMaxScriptBytes);
+  if (!read.ok) {
     ScriptParse result;
-    result.error = "cannot read the script file '" + path + "'";
+    result.error = "cannot read the script file '" + path + "': " + read.error;
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseScript(text.str());
+  return parseScript(read.bytes);
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 
 #include "platform/core/log.h"
 
+#include "platform/files/checked_file.h"
+
 namespace engine {
 
 const char* configOriginName(ConfigOrigin origin) {
@@ -102,12 +104,15 @@ void RemoteConfig::complete(FetchOutcome outcome) {
 // source is never served for another.
 void RemoteConfig::loadCache() {
   if (settings_.cachePath.empty()) return;
-  std::ifstream in(settings_.cachePath, std::ios::binary);
-  if (!in) return;
-  std::string text;
-  text.resize(settings_.limits.maxBytes + 1024);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::error_code missing;
+  if (!std::filesystem::exists(settings_.cachePath, missing)) return;
+  const std::filesystem::path file(settings_.cachePath);
+  const FileRead read = readCheckedFile(file.parent_path(), file.filename().string(), settings_.limits.maxBytes + 1024);
+  if (!read.ok) {
+    Log::warning("Ignoring the unreadable configuration cache '" + settings_.cachePath + "': " + read.error);
+    return;
+  }
+  const std::string& text = read.bytes;
   const nlohmann::json cache = nlohmann::json::parse(text, nullptr, false);
   std::string error;
   AppConfig cached;

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -46,7 +47,9 @@ bool Canvas::isRoot() const { return transform().parent() == nullptr; }
 void Canvas::awake() { rectTransformOf(*this); }
 
 void Canvas::onEnable() {
-  if (isRoot()) fitToScreen(screenWidth(scene()), screenHeight(scene()), display(scene()).safeArea);
+  // A canvas needs the UI system to be drawn and to receive pointers.
+  UiSystem::ensure(scene());
+  if (isRoot()) fitToScreen(screenWidth(scene()), screenHeight(scene()), Display::ensure(scene()).safeArea);
 }
 
 }  // namespace engine

@@ -70,7 +70,7 @@ TEST(PhoneLayout, NothingLeavesTheScreenAndEveryControlIsAtLeastNineMillimetres)
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     engine::Scene scene;
     engine::FrameLoop loop(scene);
-    engine::Display& display = engine::display(scene);
+    engine::Display& display = engine::Display::ensure(scene);
     display.widthPixels = screen.width;
     display.heightPixels = screen.height;
     display.dotsPerInch = kDpi;
@@ -80,7 +80,7 @@ TEST(PhoneLayout, NothingLeavesTheScreenAndEveryControlIsAtLeastNineMillimetres)
     ad.present("Ride the ridge", "Play now", {}, 0.0);
     loop.runFrame(1.0f / 60.0f);
     ASSERT_TRUE(ad.closeButtonVisible()) << size;
-    engine::UiSystem& ui = engine::uiSystem(scene);
+    engine::UiSystem& ui = engine::UiSystem::ensure(scene);
     ui.updateLayout();
 
     const float left = static_cast<float>(screen.insets.left), bottom = static_cast<float>(screen.insets.bottom);

@@ -50,3 +50,15 @@ TEST(BadContentFile, AHouseAdsFileThatIsNotARegularFileIsRefusedWithoutBlocking)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BadContentFile, AScriptThatIsAFifoIsRefusedWithoutBlocking) {
+  const std::string fifo = tempPath("script.fifo");
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(runBikegame("--headless --frames 5 --script " + fifo, "timeout 60"), 2);
+  std::filesystem::remove(fifo);
+}
+
+}  // namespace

@@ -33,7 +33,7 @@ SDL_Event appEvent(SDL_EventType type) {
 struct Ride {
   explicit Ride(const std::string& prefsPath) {
     store = scene.services().add(std::make_unique<engine::PreferenceStore>(prefsPath));
-    app::appLifecycle(scene);
+    app::AppLifecycle::ensure(scene);
     loop.runFrame(1.0f / 60.0f);
   }
   engine::Scene scene;
@@ -54,18 +54,18 @@ TEST(AppLifecycle, LeavingPausesTheRideAndItsSoundAndSavesTheStoreAndComingBackR
     ride.store->setFloat("Best_1", 42.5f);
     ASSERT_TRUE(ride.store->hasUnsavedChanges());
 
-    engine::windowEvents(ride.scene).dispatch(leaves[i]);
+    engine::WindowEvents::of(ride.scene).dispatch(leaves[i]);
     EXPECT_EQ(ride.scene.clock().timeScale(), 0.0f) << i;
-    EXPECT_TRUE(engine::audioEngine(ride.scene).paused()) << i;
+    EXPECT_TRUE(engine::AudioEngine::of(ride.scene).paused()) << i;
     EXPECT_FALSE(ride.store->hasUnsavedChanges()) << i;
     EXPECT_FLOAT_EQ(engine::PreferenceStore(path).getFloat("Best_1"), 42.5f) << i << ": not on disk";
     const double before = ride.scene.clock().time();
     ride.loop.runFrame(1.0f / 60.0f);
     EXPECT_EQ(ride.scene.clock().time(), before) << i << ": the ride went on while away";
 
-    engine::windowEvents(ride.scene).dispatch(backs[i]);
+    engine::WindowEvents::of(ride.scene).dispatch(backs[i]);
     EXPECT_FLOAT_EQ(ride.scene.clock().timeScale(), 0.5f) << i;
-    EXPECT_FALSE(engine::audioEngine(ride.scene).paused()) << i;
+    EXPECT_FALSE(engine::AudioEngine::of(ride.scene).paused()) << i;
     std::filesystem::remove(path);
   }
 }
@@ -73,12 +73,12 @@ TEST(AppLifecycle, LeavingPausesTheRideAndItsSoundAndSavesTheStoreAndComingBackR
 TEST(AppLifecycle, TheSoundPausedBeforeLeavingStaysPausedAndARepeatedLeavePausesOnce) {
   const std::string path = tempPath("lifecycle-repeat.sqlite");
   Ride ride(path);
-  engine::audioEngine(ride.scene).setPaused(true);
-  engine::windowEvents(ride.scene).dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-  engine::windowEvents(ride.scene).dispatch(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
-  engine::windowEvents(ride.scene).dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  engine::AudioEngine::of(ride.scene).setPaused(true);
+  engine::WindowEvents::of(ride.scene).dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  engine::WindowEvents::of(ride.scene).dispatch(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  engine::WindowEvents::of(ride.scene).dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   EXPECT_EQ(ride.scene.clock().timeScale(), 1.0f);
-  EXPECT_TRUE(engine::audioEngine(ride.scene).paused());
+  EXPECT_TRUE(engine::AudioEngine::of(ride.scene).paused());
   std::filesystem::remove(path);
 }
 
@@ -86,14 +86,14 @@ TEST(AppLifecycle, APauseMenuTakesTheHookOver) {
   const std::string path = tempPath("lifecycle-hook.sqlite");
   Ride ride(path);
   int pauses = 0, resumes = 0;
-  app::appLifecycle(ride.scene).setPauseHook({[&] { ++pauses; }, [&] { ++resumes; }});
+  app::AppLifecycle::ensure(ride.scene).setPauseHook({[&] { ++pauses; }, [&] { ++resumes; }});
   ride.store->setInt("Ads_Counter", 3);
-  engine::windowEvents(ride.scene).dispatch(appEvent(SDL_APP_WILLENTERBACKGROUND));
-  engine::windowEvents(ride.scene).dispatch(appEvent(SDL_APP_DIDENTERBACKGROUND));
+  engine::WindowEvents::of(ride.scene).dispatch(appEvent(SDL_APP_WILLENTERBACKGROUND));
+  engine::WindowEvents::of(ride.scene).dispatch(appEvent(SDL_APP_DIDENTERBACKGROUND));
   EXPECT_EQ(pauses, 1);
   EXPECT_EQ(ride.scene.clock().timeScale(), 1.0f) << "the menu's hook decides, not the default";
   EXPECT_FALSE(ride.store->hasUnsavedChanges());
-  engine::windowEvents(ride.scene).dispatch(appEvent(SDL_APP_DIDENTERFOREGROUND));
+  engine::WindowEvents::of(ride.scene).dispatch(appEvent(SDL_APP_DIDENTERFOREGROUND));
   EXPECT_EQ(resumes, 1);
   std::filesystem::remove(path);
 }
