@@ -20,20 +20,21 @@ bool plainPath(std::string_view path) {
 }  // namespace
 
 ContentFiles::ContentFiles(std::filesystem::path root) : root_(std::move(root)) {
+#if defined(__ANDROID__)
+  // Inside the package there is nothing to ask but the index itself.
+  const bool indexed = true;
+#else
   std::error_code ec;
-  if (std::filesystem::exists(root_ / kIndexFile, ec)) {
-    const FileRead index = readCheckedFile(root_, kIndexFile, kMaxIndexBytes);
+  const bool indexed = std::filesystem::exists(root_ / kIndexFile, ec);
+#endif
+  if (indexed) {
     fromIndexFile_ = true;
+    const FileRead index = readCheckedFile(root_, kIndexFile, kMaxIndexBytes);
     if (index.ok) {
       paths_ = parseIndex(index.bytes, indexError_);
     } else {
       indexError_ = index.error;
     }
-  } else {
-#if defined(__ANDROID__)
-    fromIndexFile_ = true;
-    indexError_ = (root_ / kIndexFile).string() + " is missing: the package holds no content index";
-#endif
   }
   std::sort(paths_.begin(), paths_.end());
   paths_.erase(std::unique(paths_.begin(), paths_.end()), paths_.end());
