@@ -114,7 +114,9 @@ std::filesystem::path confinedPath(const std::filesystem::path& folder, std::str
 
 FileRead readCheckedFile(const std::filesystem::path& folder, std::string_view relative, std::size_t maxBytes) {
   if (!plainRelative(relative)) {
-    return refused("'" + std::string(relative) + "' is not a plain path inside " + folder.string());
+    std::string error = "'";
+    error.append(relative).append("' is not a plain path inside ").append(folder.string());
+    return refused(std::move(error));
   }
   return openAndRead(folder, relative, maxBytes);
 }

@@ -82,8 +82,8 @@ std::vector<std::string> ContentFiles::parseIndex(std::string_view text, std::st
     if (plainPath(line)) {
       paths.emplace_back(line);
     } else {
-      error += (error.empty() ? "index entries dropped (not plain paths inside the folder): " : ", ") +
-               std::string("'") + std::string(line) + "'";
+      error.append(error.empty() ? "index entries dropped (not plain paths inside the folder): " : ", ");
+      error.append("'").append(line).append("'");
     }
   }
   return paths;
