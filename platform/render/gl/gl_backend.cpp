@@ -46,8 +46,9 @@ struct Target {
     if (depth) glDeleteRenderbuffers(1, &depth);
     *this = Target{};
   }
-  // (Re)makes the target when its shape changes.
-  void ensure(int w, int h, int s, bool withDepth) {
+  // (Re)makes the target when its shape changes. `colorFormat` matches the window's, so that a
+  // multisampled target may resolve straight into it (GLES asks for identical formats).
+  void ensure(int w, int h, int s, bool withDepth, GLenum colorFormat = GL_RGBA8) {
     if (fbo && w == width && h == height && s == samples) return;
     release();
     width = w;
@@ -57,7 +58,7 @@ struct Target {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, colorFormat, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     if (withDepth) {
       glGenRenderbuffers(1, &depth);
@@ -74,6 +75,17 @@ struct Target {
     }
   }
 };
+
+// The colour format of the window's framebuffer: RGBA8, or RGB8 when it has no alpha.
+GLenum windowColorFormat() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint alpha = 8;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
 
 struct ShadowMap {
   GLuint fbo = 0, texture = 0;
@@ -190,7 +202,7 @@ class GlRenderBackend final : public RenderBackend {
     if (offscreen_) {
       const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
       const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
-      target_.ensure(w, h, q.msaaSamples, true);
+      target_.ensure(w, h, q.msaaSamples, true, windowFormat_);
       // Unscaled multisampling resolves straight into the window where the driver accepts it;
       // only a scaled one (or a refusing driver) needs the intermediate target.
       const bool direct = q.msaaSamples > 0 && w == width_ && h == height_ && directResolveWorks_;
@@ -625,6 +637,7 @@ class GlRenderBackend final : public RenderBackend {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   Target target_, resolve_;
+  GLenum windowFormat_ = windowColorFormat();
   bool directResolveWorks_ = true;
   ShadowMap shadow_;
   FrameInput frame_;
