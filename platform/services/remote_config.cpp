@@ -109,14 +109,32 @@ void RemoteConfig::loadCache() {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   const nlohmann::json cache = nlohmann::json::parse(text, nullptr, false);
+  const auto source = cache.is_object() ? cache.find("source") : cache.end();
+  const auto document = cache.is_object() ? cache.find("config") : cache.end();
+  const bool wellFormed = cache.is_object() && source != cache.end() && source->is_string() &&
+                          document != cache.end() && document->is_object();
+  if (!wellFormed) {
+    // Damaged (half written by hand, another program's file): it would be refused at every start,
+    // so it goes; the next good fetch writes a new one.
+    Log::warning("Discarding the damaged configuration cache '" + settings_.cachePath + "'");
+    discardCache();
+    return;
+  }
+  // A configuration cached from another source is kept for that source, never served for this one.
+  if (source->get<std::string>() != settings_.source) return;
   std::string error;
   AppConfig cached;
-  if (cache.is_object() && cache.value("source", std::string()) == settings_.source && cache.contains("config") &&
-      AppConfig::parse(cache["config"].dump(), cached, error)) {
+  if (AppConfig::parse(document->dump(), cached, error)) {
     config_ = std::move(cached);
     origin_ = ConfigOrigin::Cached;
-  } else if (cache.is_discarded() || !cache.is_object()) {
-    Log::warning("Ignoring the unreadable configuration cache '" + settings_.cachePath + "'");
+  }
+}
+
+void RemoteConfig::discardCache() const {
+  std::error_code ec;
+  // Only a plain file of ours is removed; anything else at the path is left as it is.
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(settings_.cachePath, ec))) {
+    std::filesystem::remove(settings_.cachePath, ec);
   }
 }
 
