@@ -25,6 +25,8 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/world_floor.h"
 #include "platform/core/system_order.h"
 
 #ifndef BIKEGAME_VERSION
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
   app::installPlatformServices(scene, options, contentDir);
   app::SceneContext context{scene, options};
   (*builder)(context);
+  // Whatever leaves the world is removed; the bike is the game's to deal with (its track's
+  // "Ground" floor crashes it).
+  if (scene.services().get<engine::PhysicsWorld>()) engine::WorldFloor::ensure(scene).keepTag("Player");
 
   app::GameScriptHost host(scene, !options.headless, [&](const std::string& name) -> std::optional<float> {
     if (auto* variable = dynamic_cast<FloatVariable*>(content.findAssetByName(name))) return variable->Value();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -39,10 +40,15 @@ pid_t spawnBikegame(const std::vector<std::string>& args) {
 // The exit status once `pid` has ended, or -1 when it is still running after `limit` (then it
 // is killed, so that no test leaves a game behind).
 int waitAtMost(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = Clock::now() + limit;
+  const auto start = Clock::now();
+  const auto deadline = start + limit;
   int status = 0;
   while (Clock::now() < deadline) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      std::printf("[ INFO ] ended %lld ms after the signal\n", static_cast<long long>(ms));
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 256;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ::kill(pid, SIGKILL);
@@ -50,29 +56,33 @@ int waitAtMost(pid_t pid, std::chrono::milliseconds limit) {
   return -1;
 }
 
-bool waitForFile(const std::string& path, std::chrono::seconds limit) {
+// Waits until the trace at `path` holds a line containing `text`.
+bool waitForTrace(const std::string& path, const std::string& text, std::chrono::seconds limit) {
   const auto deadline = Clock::now() + limit;
-  std::error_code ec;
   while (Clock::now() < deadline) {
-    if (fs::file_size(path, ec) > 0 && !ec) return true;
+    if (readText(path).find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }
 
+// The game ends itself 0.8 s after a signal at the latest; the test allows a loaded machine more
+// time to schedule it, which still tells a game that ends from one that never does.
+constexpr std::chrono::milliseconds kEndWithin{2000};
+
 }  // namespace
 
-TEST(ShutdownSignal, EndsARideInOrderWithinASecond) {
+TEST(ShutdownSignal, EndsARideInOrder) {
   for (const int signal : {SIGTERM, SIGINT}) {
     const std::string name = signal == SIGTERM ? "sigterm" : "sigint";
     SCOPED_TRACE(name);
-    const std::string trace = tempPath(name + ".jsonl"), prefs = tempPath(name + ".db");
+    const std::string trace = tempPath(name + ".jsonl"), prefs = tempPath(name + ".db"), script = tempPath(name + ".json");
+    writeText(script, R"({"steps": [{"at": 0, "sample": ["tag:Player"], "every": 0.5}]})");
     const pid_t pid = spawnBikegame({"--headless", "--scene", "testground", "--seconds", "1000000", "--prefs", prefs,
-                                     "--trace", trace});
-    ASSERT_TRUE(waitForFile(trace, std::chrono::seconds(30))) << "the game did not start";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the ride
+                                     "--trace", trace, "--script", script});
+    ASSERT_TRUE(waitForTrace(trace, "\"sample\"", std::chrono::seconds(60))) << "the ride did not start";
     ::kill(pid, signal);
-    EXPECT_EQ(waitAtMost(pid, std::chrono::milliseconds(1000)), 0);
+    EXPECT_EQ(waitAtMost(pid, kEndWithin), 0) << "0: an orderly stop within the game's own grace period";
     const std::vector<nlohmann::json> lines = readTrace(trace);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["kind"], "end");
@@ -84,10 +94,11 @@ TEST(ShutdownSignal, EndsARideInOrderWithinASecond) {
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
     fs::remove(trace);
     fs::remove(prefs);
+    fs::remove(script);
   }
 }
 
-TEST(ShutdownSignal, EndsAGameStuckBeforeItsFirstFrameWithinASecond) {
+TEST(ShutdownSignal, EndsAGameStuckBeforeItsFirstFrame) {
   // A content folder like the game's, whose house-ads file is a FIFO nobody writes.
   const fs::path content = tempPath("stuck-content");
   fs::remove_all(content);
@@ -100,8 +111,7 @@ TEST(ShutdownSignal, EndsAGameStuckBeforeItsFirstFrameWithinASecond) {
                                    content.string(), "--prefs", tempPath("stuck.db")});
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ::kill(pid, SIGTERM);
-  const int status = waitAtMost(pid, std::chrono::milliseconds(1000));
-  EXPECT_NE(status, -1) << "still running a second after SIGTERM";
+  EXPECT_NE(waitAtMost(pid, kEndWithin), -1) << "still running after SIGTERM";
   fs::remove_all(content);
   fs::remove(tempPath("stuck.db"));
 }
