@@ -148,7 +148,11 @@ void PreferenceStore::open() {
   // and that fails to open or to pass its check. Another program's file, a store of a newer game,
   // one locked by a running game and anything reached through a link stay exactly as they are.
   const bool ours = file.sqliteHeader || file.empty;
-  if (failure != OpenFailure::Unreadable || !ours || file.isLink) {
+  if (failure == OpenFailure::Unreadable && !ours) {
+    playInMemory("it is not a preference store of this game: " + reason + "; left as it is");
+    return;
+  }
+  if (failure != OpenFailure::Unreadable || file.isLink) {
     playInMemory(reason + "; left as it is");
     return;
   }
