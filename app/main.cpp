@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   // The game's data outlives the scene that uses it.
   engine::ContentLibrary content(contentDir);
   engine::Scene scene;
+  scene.random().setSeed(options.seed);
   engine::FrameLoop loop(scene);
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
