@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/system_order.h"
+#include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
@@ -30,9 +31,12 @@ void WorldFloor::setHeight(float y) {
 
 void WorldFloor::keepTag(std::string tag) { keptTags_.push_back(std::move(tag)); }
 
+// A kept object keeps the bodies of its whole hierarchy (a bike keeps its rider).
 bool WorldFloor::kept(const Rigidbody& body) const {
-  for (const std::string& tag : keptTags_) {
-    if (body.gameObject().tag() == tag) return true;
+  for (const Transform* t = &body.transform(); t; t = t->parent()) {
+    for (const std::string& tag : keptTags_) {
+      if (t->gameObject().tag() == tag) return true;
+    }
   }
   return false;
 }

@@ -33,7 +33,7 @@ class WorldFloor final : public FrameSystem {
   // World y below which bodies are removed (m); must be finite.
   void setHeight(float y);
   float height() const { return height_; }
-  // Objects with this tag are left to fall (their game deals with them).
+  // Objects with this tag, and everything under them, are left to fall (their game deals with them).
   void keepTag(std::string tag);
 
   void physicsStep(float seconds) override;

@@ -18,6 +18,8 @@ TEST_F(PhysicsFixture, WhatFallsBelowTheWorldFloorIsRemovedWithOneLine) {
   engine::Rigidbody& bike = cube({-80.0f, 0.5f, 0.0f});   // beyond it too, but kept
   bike.gameObject().setTag("Player");
   off.gameObject().setName("Crate");
+  engine::Rigidbody& rider = cube({-80.0f, 1.5f, 0.0f});  // on the kept bike: kept with it
+  rider.transform().setParent(&bike.transform());
   engine::GameObject& parent = scene.createObject("Cart");
   parent.transform().setPosition({0.0f, 0.0f, 80.0f});
   engine::Rigidbody& wheel = cube({0.0f, 0.5f, 80.0f});   // a body on a child object
@@ -47,6 +49,7 @@ TEST_F(PhysicsFixture, WhatFallsBelowTheWorldFloorIsRemovedWithOneLine) {
   EXPECT_TRUE(resting.isAlive());
   EXPECT_NEAR(resting.transform().position().y, 0.5f, 0.05f);
   EXPECT_TRUE(bike.isAlive());
+  EXPECT_TRUE(rider.isAlive());
   EXPECT_LT(bike.transform().position().y, -20.0f);
   EXPECT_THROW(floor.setHeight(std::numeric_limits<float>::quiet_NaN()), engine::EngineError);
 }
