@@ -127,6 +127,14 @@ TEST(RemoteConfig, ValuesOfTheWrongTypeReadAsTheCallersDefault) {
   EXPECT_EQ(config.getInt("Negative", 0), -7);
   EXPECT_EQ(config.getInt("Absent", 11), 11);
   EXPECT_EQ(log.count(LogLevel::Warning), 6);
+
+  // A number beyond a double makes the whole answer unreadable; the configuration stays as it was.
+  for (const char* answer : {R"({"AdFrequency": 1e400})", R"({"AdFrequency": -1e999})", R"({"AdFrequency": NaN})"}) {
+    SCOPED_TRACE(answer);
+    EXPECT_FALSE(AppConfig::parse(answer, config, error));
+    EXPECT_EQ(error, "the configuration is not valid JSON");
+    EXPECT_EQ(config.getInt("Whole", 0), 4);
+  }
 }
 
 TEST(RemoteConfig, AServerThatNeverAnswersNeitherStallsFramesNorDelaysQuitting) {
