@@ -140,6 +140,15 @@ void RemoteConfig::discardCache() const {
 
 void RemoteConfig::storeCache(const std::string& body) const {
   if (settings_.cachePath.empty()) return;
+  // Only a plain file (or nothing) is replaced: the cache never renames over what is not its own.
+  for (const std::string& path : {settings_.cachePath, settings_.cachePath + ".tmp"}) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      Log::warning("Not writing the configuration cache: '" + path + "' is not a regular file");
+      return;
+    }
+  }
   const nlohmann::json cache = {{"source", settings_.source}, {"config", nlohmann::json::parse(body, nullptr, false)}};
   // Written beside and renamed over, so a crash never leaves half a cache.
   const std::string temporary = settings_.cachePath + ".tmp";

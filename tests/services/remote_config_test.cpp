@@ -250,10 +250,19 @@ TEST(RemoteConfig, ADamagedCacheIsDiscardedAndRewritten) {
     }
     EXPECT_EQ(RemoteConfig(settings).origin(), ConfigOrigin::Cached);
   }
-  // Something that is not a plain file at the cache's path is never removed.
+  // Something that is not a plain file at the cache's path is never removed nor replaced.
   std::filesystem::remove(settings.cachePath);
   std::filesystem::create_directory(settings.cachePath);
-  { LogCapture quiet; RemoteConfig config(settings); }
+  {
+    LogCapture log;
+    RemoteConfig config(settings);
+    Completion seen;
+    config.fetchCompleted().subscribe([&](const ConfigFetchResult&) { ++seen.count; });
+    config.fetchConfigs({}, {});
+    pumpUntilCompleted(config, seen);
+    EXPECT_EQ(config.getInt("AdFrequency", 0), 6);
+    EXPECT_EQ(log.count(LogLevel::Warning, "is not a regular file"), 1);
+  }
   EXPECT_TRUE(std::filesystem::is_directory(settings.cachePath));
   std::filesystem::remove_all(dir);
 }
