@@ -46,22 +46,21 @@ void TwoBoneIKConstraint::evaluate() {
   if (lab < kEpsilon || lcb < kEpsilon) return;
   const float lat = std::clamp(glm::length(t - pa), std::abs(lab - lcb) + kEpsilon, lab + lcb - kEpsilon);
 
-  const float acAb0 = angleAt(pc - pa, pb - pa), baBc0 = angleAt(pa - pb, pc - pb), acAt0 = angleAt(pc - pa, t - pa);
+  const float acAb0 = angleAt(pc - pa, pb - pa), baBc0 = angleAt(pa - pb, pc - pb);
   const float acAb1 = std::acos(std::clamp((lcb * lcb - lab * lab - lat * lat) / (-2.0f * lab * lat), -1.0f, 1.0f));
   const float baBc1 = std::acos(std::clamp((lat * lat - lab * lab - lcb * lcb) / (-2.0f * lab * lcb), -1.0f, 1.0f));
 
   Vec3 bendAxis = normalizeOrZero(glm::cross(pc - pa, pb - pa));
   if (glm::length(bendAxis) < 0.5f && hint) bendAxis = normalizeOrZero(glm::cross(pc - pa, hint->position() - pa));
   if (glm::length(bendAxis) < 0.5f) bendAxis = perpendicular(pc - pa);
-  Vec3 aimAxis = normalizeOrZero(glm::cross(pc - pa, t - pa));
-  if (glm::length(aimAxis) < 0.5f) aimAxis = bendAxis;
 
+  // Bend both joints in their plane to the distance wanted, then point the chain at the target.
   const Quat aWorld = a.rotation(), bWorld = b.rotation();
-  const Quat r0 = glm::angleAxis(acAb1 - acAb0, glm::inverse(aWorld) * bendAxis);
-  const Quat r1 = glm::angleAxis(baBc1 - baBc0, glm::inverse(bWorld) * bendAxis);
-  const Quat r2 = glm::angleAxis(acAt0, glm::inverse(aWorld) * aimAxis);
-  a.setLocalRotation(rootLocal * (r0 * r2));
-  b.setLocalRotation(midLocal * r1);
+  a.setLocalRotation(rootLocal * glm::angleAxis(acAb1 - acAb0, glm::inverse(aWorld) * bendAxis));
+  b.setLocalRotation(midLocal * glm::angleAxis(baBc1 - baBc0, glm::inverse(bWorld) * bendAxis));
+  const Vec3 reached = c.position() - pa, wanted = t - pa;
+  const Vec3 aimAxis = normalizeOrZero(glm::cross(reached, wanted));
+  if (aimAxis != Vec3(0.0f)) a.setRotation(glm::angleAxis(angleAt(reached, wanted), aimAxis) * a.rotation());
 
   if (hint && hintWeight > 0.0f) {
     const Vec3 line = normalizeOrZero(t - a.position());
