@@ -231,7 +231,7 @@ void HouseAdOverlay::dropFocusOutside() {
 
 void HouseAdOverlay::onEnable() {
   if (cancelListener_ != 0) return;
-  cancelListener_ = engine::uiSystem(scene()).onCancel.addListener([this] {
+  cancelListener_ = engine::UiSystem::ensure(scene()).onCancel.addListener([this] {
     if (closeButtonVisible() && onCloseRequested) onCloseRequested();
   });
 }

@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "events/events_types.h"
+#include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
@@ -25,6 +26,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
   registerRiderTypes(registry);
+  registerMenusTypes(registry);
 }
 
 }  // namespace app

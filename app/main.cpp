@@ -23,6 +23,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 
 #ifndef BIKEGAME_VERSION
 #define BIKEGAME_VERSION "0.0.0"
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<app::ScriptRunner> runner;
   if (script) {
     runner = std::make_unique<app::ScriptRunner>(std::move(*script), scene, host, trace.get());
-    scene.addSystem(*runner, -100);
+    scene.addSystem(*runner, engine::system_order::kScript);
   }
 
   while (!gQuitSignal && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&

@@ -27,7 +27,7 @@ void WheelCast::fixedUpdate() {
   const engine::Vec3 up = t.up();
   engine::RaycastHit hit;
   // The wheel sits inside its own vehicle, which its ray must not see.
-  if (!engine::PhysicsWorld::of(scene()).raycast(t.position(), -up, maxSpringLength, hit, rb.get())) {
+  if (!engine::PhysicsWorld::ensure(scene()).raycast(t.position(), -up, maxSpringLength, hit, rb.get())) {
     OnGround = false;
     return;
   }

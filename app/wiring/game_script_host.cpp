@@ -40,9 +40,9 @@ GameScriptHost::GameScriptHost(engine::Scene& scene, bool canDraw, VariableLooku
 std::string GameScriptHost::setControl(const std::string& path, const std::vector<float>& value) {
   try {
     if (value.size() == 1) {
-      engine::inputSystem(scene_).setControl(path, value[0]);
+      engine::InputSystem::ensure(scene_).setControl(path, value[0]);
     } else if (value.size() == 2) {
-      engine::inputSystem(scene_).setControl(path, engine::Vec2(value[0], value[1]));
+      engine::InputSystem::ensure(scene_).setControl(path, engine::Vec2(value[0], value[1]));
     } else {
       return "controls take one value or two";
     }
@@ -53,7 +53,9 @@ std::string GameScriptHost::setControl(const std::string& path, const std::vecto
 }
 
 ScriptHost::ClickResult GameScriptHost::click(const std::string& nameOrPath) {
-  if (engine::uiSystem(scene_).click(nameOrPath)) return {true, ""};
+  // A click looks for the UI system and never makes one: a scene without a canvas has no buttons.
+  engine::UiSystem* ui = scene_.services().get<engine::UiSystem>();
+  if (ui && ui->click(nameOrPath)) return {true, ""};
   engine::GameObject* object = findAnyObject(scene_, nameOrPath);
   if (!object) return {false, "missing"};
   if (!object->activeInHierarchy()) return {false, "inactive"};
@@ -64,10 +66,10 @@ ScriptHost::ClickResult GameScriptHost::click(const std::string& nameOrPath) {
 }
 
 std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 topLeftPixels) {
-  engine::UiSystem& ui = engine::uiSystem(scene_);
+  engine::UiSystem& ui = engine::UiSystem::ensure(scene_);
   // Scripts give pixels from the top-left corner, as a screenshot shows them; the UI counts from
   // the bottom-left.
-  const engine::Vec2 position(topLeftPixels.x, static_cast<float>(engine::display(scene_).heightPixels) - topLeftPixels.y);
+  const engine::Vec2 position(topLeftPixels.x, static_cast<float>(engine::Display::ensure(scene_).heightPixels) - topLeftPixels.y);
   switch (phase) {
     case ScriptStep::PointerPhase::Down: ui.injectPointerDown(id, position); break;
     case ScriptStep::PointerPhase::Drag: ui.injectPointerMove(id, position); break;
@@ -85,7 +87,7 @@ std::string GameScriptHost::screenshot(const std::string& file) {
 
 void GameScriptHost::takePendingScreenshot() {
   if (pendingScreenshot_.empty()) return;
-  engine::renderer(scene_).saveScreenshot(pendingScreenshot_);
+  engine::Renderer::ensure(scene_).saveScreenshot(pendingScreenshot_);
   pendingScreenshot_.clear();
 }
 

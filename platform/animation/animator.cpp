@@ -44,7 +44,7 @@ void Animator::start() { bind(); }
 
 void Animator::onEnable() { AnimationSystem::ensure(scene()).add(*this); }
 
-void Animator::onDisable() { AnimationSystem::ensure(scene()).remove(*this); }
+void Animator::onDisable() { AnimationSystem::of(scene()).remove(*this); }
 
 int Animator::bindingOf(Transform& bone) {
   for (std::size_t i = 0; i < bindings_.size(); ++i) {

@@ -86,9 +86,9 @@ class Scene {
   SceneServices& services() { return services_; }
   const SceneServices& services() const { return services_; }
 
-  // Systems take part in every frame (see FrameLoop). Lower order runs first within each phase:
-  // physics 0, tweens 10, animation 20, 3D rendering 100, UI 200. The scene does not own them
-  // (a system is usually also a service).
+  // Systems take part in every frame (see FrameLoop). Lower order runs first within each phase;
+  // the orders are named in system_order.h. The scene does not own them (a system is usually
+  // also a service).
   void addSystem(FrameSystem& system, int order);
   void removeSystem(FrameSystem& system);
   const std::vector<FrameSystem*>& systems() const { return systems_; }

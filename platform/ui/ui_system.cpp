@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_renderer.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -64,27 +65,29 @@ Vec2 screenCenter(const Component& component) {
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
-  display(scene);  // made first, so it outlives this system
+  Display::ensure(scene);  // made first, so it outlives this system
   std::string error;
   font_ = Font::load(kDefaultFontPath, error);
   if (!font_) {
     Log::error("UI: " + error + "; text is measured with fallback metrics and not drawn");
     font_ = Font::fallback();
   }
-  listenerId_ = windowEvents(scene).addListener([this](const SDL_Event& event) { handleEvent(event); });
+  listenerId_ = WindowEvents::ensure(scene).addListener([this](const SDL_Event& event) { handleEvent(event); });
   pointers_.reserve(8);
 }
 
 UiSystem::~UiSystem() {
   if (auto* events = scene_.services().get<WindowEvents>()) events->removeListener(listenerId_);
   // Textures belong to the window's GL context; it is current only while the display says so.
-  if (renderer_ && !display(scene_).hasGraphics) renderer_->abandon();
+  if (renderer_ && !Display::ensure(scene_).hasGraphics) renderer_->abandon();
 }
 
-UiSystem& uiSystem(Scene& scene) {
+UiSystem& UiSystem::of(const Scene& scene) { return scene.services().require<UiSystem>(); }
+
+UiSystem& UiSystem::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<UiSystem>()) return *existing;
   UiSystem* system = scene.services().add(std::make_unique<UiSystem>(scene));
-  scene.addSystem(*system, UiSystem::kOrder);
+  scene.addSystem(*system, system_order::kUi);
   return *system;
 }
 
@@ -107,8 +110,8 @@ void keepAnchors(Transform& t) {
 
 void UiSystem::updateLayout() {
   collectCanvases();
-  const int width = display(scene_).widthPixels;
-  const int height = display(scene_).heightPixels;
+  const int width = Display::ensure(scene_).widthPixels;
+  const int height = Display::ensure(scene_).heightPixels;
   for (Canvas* canvas : canvases_) {
     canvas->fitToScreen(width, height);
     for (Transform* child : canvas->transform().children()) keepAnchors(*child);
@@ -335,12 +338,12 @@ bool UiSystem::cancel() {
 // --- Window events -------------------------------------------------------------------------------
 
 Vec2 UiSystem::windowToScreen(float x, float y) const {
-  const Display& d = display(scene_);
+  const Display& d = Display::ensure(scene_);
   return {x * d.dpiScale, static_cast<float>(d.heightPixels) - y * d.dpiScale};
 }
 
 void UiSystem::handleEvent(const SDL_Event& event) {
-  const Display& d = display(scene_);
+  const Display& d = Display::ensure(scene_);
   auto fingerPosition = [&](const SDL_TouchFingerEvent& f) {
     return Vec2(f.x * static_cast<float>(d.widthPixels), (1.0f - f.y) * static_cast<float>(d.heightPixels));
   };
@@ -417,7 +420,7 @@ const UiDrawList& UiSystem::buildDrawList() {
 }
 
 void UiSystem::render() {
-  const Display& d = display(scene_);
+  const Display& d = Display::ensure(scene_);
   if (!d.hasGraphics) {
     updateLayout();
     return;

@@ -34,8 +34,10 @@ enum class NavigationMove { Up, Down, Left, Right, Next, Previous };
 
 class UiSystem final : public FrameSystem {
  public:
-  // Frame-system order of the interface (after the 3D renderer).
-  static constexpr int kOrder = 200;
+  // The scene's UI system: `of` finds it or throws EngineError, `ensure` makes it on first
+  // use (and adds it as a frame system).
+  static UiSystem& of(const Scene& scene);
+  static UiSystem& ensure(Scene& scene);
 
   explicit UiSystem(Scene& scene);
   ~UiSystem() override;
@@ -115,8 +117,5 @@ class UiSystem final : public FrameSystem {
   Ref<Selectable> focused_;
   UiDrawList drawList_;
 };
-
-// The scene's UI system, made (and added as a frame system) on first use.
-UiSystem& uiSystem(Scene& scene);
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/content/callback_list.h"
+#include "platform/core/callback_list.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

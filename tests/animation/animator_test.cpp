@@ -172,3 +172,15 @@ TEST_F(AnimatorFixture, ConstraintsRunAfterTheClipsOnARestPoseEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationSystem, OfFindsOrThrowsEnsureMakesOnceAndAnAnimatorEnsuresIt) {
+  engine::Scene scene;
+  EXPECT_THROW(engine::AnimationSystem::of(scene), engine::EngineError);
+  scene.createObject("Rider").addComponent<engine::Animator>();
+  engine::AnimationSystem& made = engine::AnimationSystem::of(scene);
+  EXPECT_EQ(&engine::AnimationSystem::ensure(scene), &made);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "app/script/script_runner.h"
 #include "app/trace_writer.h"
 #include "platform/core/core.h"
+#include "platform/core/system_order.h"
 
 using namespace app;
 
@@ -123,7 +124,7 @@ TEST(ScriptRunner, RunsDueStepsInTheInputPhaseAndSamplesAtTheEndOfTheFrame) {
       {"at": 0.1, "quit": true}]})");
     ASSERT_EQ(parsed.error, "");
     ScriptRunner runner(std::move(parsed.script), scene, host, &trace);
-    scene.addSystem(runner, -100);
+    scene.addSystem(runner, engine::system_order::kScript);
     while (!runner.quitRequested()) loop.runFrame(0.02f);
     EXPECT_EQ(scene.clock().frameCount(), 5) << "the quit at 0.1 s runs in the fifth 20 ms frame";
     EXPECT_EQ(host.calls, (std::vector<std::string>{"<Keyboard>/shift=1.000000", "<Keyboard>/nokey=1.000000",

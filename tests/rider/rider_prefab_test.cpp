@@ -87,7 +87,7 @@ TEST_F(RiderPrefab, StandstillPutsTheLeftFootDownAndRidingPutsItOnItsPedal) {
   auto* bike = bikeRoot->getComponent<BicycleController>();
   bike->AllowInputActions(true);
   bike->ForceBrake(false);
-  engine::inputSystem(scene).setControl("<Gamepad>/buttonEast", 1.0f);
+  engine::InputSystem::ensure(scene).setControl("<Gamepad>/buttonEast", 1.0f);
   run(3.0f);
   EXPECT_EQ(clip(), "Ride");
   const Vec3 leftPedal = bikePoint("Left Pedal", {-0.05f, 0.09f, -0.08f});
