@@ -10,6 +10,9 @@
 // Limitations: near a roll of +-90 degrees the sideways shift (1.2 tan(roll)) grows without bound.
 #pragma once
 
+#include "platform/animation/multi_aim_constraint.h"
+#include "platform/animation/multi_parent_constraint.h"
+#include "platform/animation/two_bone_ik_constraint.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -90,4 +93,8 @@ class ProceduralIKHandler final : public engine::Component {
   engine::Ref<engine::Transform> hipIKTarget;
   engine::Ref<engine::Transform> chestIKTarget;
   engine::Ref<engine::Transform> headIKTarget;
+  // The three constraints whose weights it sets, found at the first run.
+  engine::Ref<engine::TwoBoneIKConstraint> chestConstraint;
+  engine::Ref<engine::MultiParentConstraint> hipConstraint;
+  engine::Ref<engine::MultiAimConstraint> headConstraint;
 };
