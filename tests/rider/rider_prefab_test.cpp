@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/animation/animator.h"
+#include "platform/animation/two_bone_ik_constraint.h"
+#include "platform/math/angles.h"
 #include "platform/content/prefab.h"
 #include "platform/content/resources.h"
 #include "platform/core/frame_loop.h"
@@ -30,11 +32,14 @@ class RiderPrefab : public ::testing::Test {
   engine::GameObject* bikeRoot = nullptr;
   engine::Transform* rider = nullptr;
 
+  // Pitch of the ground (degrees); negative rises ahead of the bike.
+  virtual float groundPitch() const { return 0.0f; }
+
   void SetUp() override {
     ASSERT_EQ(content.library().errors().count(), 0) << content.errorText();
     content.library().attach(scene);
     engine::GameObject& ground = scene.createObject("Ground");
-    ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+    ground.transform().setPositionAndRotation({0.0f, -0.5f, 0.0f}, engine::fromEuler(groundPitch(), 0.0f, 0.0f));
     ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
     engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
     ASSERT_NE(prefab, nullptr);
@@ -92,6 +97,24 @@ TEST_F(RiderPrefab, StandstillPutsTheLeftFootDownAndRidingPutsItOnItsPedal) {
   EXPECT_EQ(clip(), "Ride");
   const Vec3 leftPedal = bikePoint("Left Pedal", {-0.05f, 0.09f, -0.08f});
   EXPECT_LT(glm::length(bone("Hips/Left Upper Leg/Left Lower Leg/Left Foot").position() - leftPedal), 0.03f);
+}
+
+class RiderOnASlope : public RiderPrefab {
+  float groundPitch() const override { return -6.0f; }
+};
+
+TEST_F(RiderOnASlope, RollingBackwardsPlaysReverseAndLiftsTheIdleFoot) {
+  auto* bike = bikeRoot->getComponent<BicycleController>();
+  auto* controller = rider->gameObject().getComponent<CyclistAnimController>();
+  run(0.5f);
+  EXPECT_EQ(clip(), "Idle");
+  bike->AllowInputActions(true);
+  bike->ForceBrake(false);
+  run(4.0f);
+  EXPECT_LT(controller->speed, -0.3f);
+  EXPECT_EQ(clip(), "Reverse");
+  const auto& idle = *rider->find("Rig/Left Foot Idle IK")->gameObject().getComponent<engine::TwoBoneIKConstraint>();
+  EXPECT_LT(idle.weight(), 0.02f);  // the blend from 1 down to 0 is over
 }
 
 }  // namespace
