@@ -9,6 +9,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
+#include "race/race_types.h"
 #include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
@@ -25,8 +26,9 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
-  registerRiderTypes(registry);
   registerMenusTypes(registry);
+  registerRiderTypes(registry);
+  registerRaceTypes(registry);
 }
 
 }  // namespace app

@@ -160,7 +160,7 @@ void MenuManager::TransitionOut(const engine::Ref<EnumTag>& menuIn, EaseDirectio
   // 2.4 Slide out; the completion hides whichever menu is current by then.
   engine::Transform& panel = current->mRectTransform->transform();
   const engine::Ref<MenuManager> self(this);
-  engine::tweenSystem(scene())
+  engine::TweenSystem::ensure(scene())
       .moveLocal(panel, GetTransitionPosition(easeOutTo, *current), duration)
       .ease(defaultEaseType)
       .onComplete([self, menuIn, easeInFrom, duration] {
@@ -198,7 +198,7 @@ void MenuManager::TransitionIn(const engine::Ref<EnumTag>& menuTag, EaseDirectio
   }
   // 3.5 From off screen to rest.
   const engine::Ref<MenuManager> self(this);
-  engine::tweenSystem(scene())
+  engine::TweenSystem::ensure(scene())
       .moveLocal(panel, GetTransitionPosition(easeIn, menu), engine::Vec3(0.0f), duration)
       .ease(defaultEaseType)
       .onComplete([self] {

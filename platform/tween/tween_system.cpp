@@ -9,6 +9,7 @@
 #include "platform/core/hook_guard.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tweeny_curves.h"
 
@@ -51,10 +52,12 @@ struct TweenSystem::Slot {
 TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem& tweenSystem(Scene& scene) {
+TweenSystem& TweenSystem::of(const Scene& scene) { return scene.services().require<TweenSystem>(); }
+
+TweenSystem& TweenSystem::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<TweenSystem>()) return *existing;
   TweenSystem* system = scene.services().add(std::make_unique<TweenSystem>());
-  scene.addSystem(*system, TweenSystem::kOrder);
+  scene.addSystem(*system, system_order::kTweens);
   return *system;
 }
 

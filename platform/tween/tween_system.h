@@ -37,9 +37,6 @@ struct TweenId {
 
 class TweenSystem final : public FrameSystem {
  public:
-  // Frame-system order of the tween phase (after physics, before animation).
-  static constexpr int kOrder = 10;
-
   // Sets the curve and the completion callback of a tween just started.
   class Builder {
    public:
@@ -55,6 +52,11 @@ class TweenSystem final : public FrameSystem {
     TweenSystem& system_;
     TweenId id_;
   };
+
+  // The scene's tweens: `of` finds them or throws EngineError, `ensure` makes them (a frame system
+  // in the tween phase) on first use.
+  static TweenSystem& of(const Scene& scene);
+  static TweenSystem& ensure(Scene& scene);
 
   TweenSystem();
   ~TweenSystem() override;
@@ -100,8 +102,5 @@ class TweenSystem final : public FrameSystem {
   int running_ = 0;
   std::uint64_t phase_ = 0;  // tween phases run so far
 };
-
-// The scene's tween system, made (and added as a frame system) on first use.
-TweenSystem& tweenSystem(Scene& scene);
 
 }  // namespace engine

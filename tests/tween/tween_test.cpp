@@ -26,7 +26,7 @@ class TweenTest : public ::testing::Test {
  protected:
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  engine::TweenSystem& tweens = engine::tweenSystem(scene);
+  engine::TweenSystem& tweens = engine::TweenSystem::ensure(scene);
 
   engine::Transform& object(const std::string& name) { return scene.createObject(name).transform(); }
   void frames(int count) {
