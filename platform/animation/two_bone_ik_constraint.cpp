@@ -12,8 +12,29 @@ namespace {
 
 constexpr float kEpsilon = 1e-4f;
 
-// Angle between two directions (rad), without normalising them.
-float angleAt(const Vec3& from, const Vec3& to) { return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)); }
+// Cosine and sine of the angle between two directions, without a trigonometric call.
+struct CosSin {
+  float c, s;
+};
+CosSin cosSinBetween(const Vec3& from, const Vec3& to) {
+  const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (lengths < 1e-12f) return {1.0f, 0.0f};
+  return {std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f), glm::length(glm::cross(from, to)) / lengths};
+}
+// The angle in [0, pi] whose cosine is `c`.
+CosSin fromCosine(float c) {
+  c = std::clamp(c, -1.0f, 1.0f);
+  return {c, std::sqrt(1.0f - c * c)};
+}
+
+// The turn about unit `axis` by the angle `to` minus the angle `from`, built from the angles'
+// cosines and sines (half-angle formulas), so the hot path needs no trigonometric call.
+Quat turnFromTo(CosSin from, CosSin to, const Vec3& axis) {
+  const float c = std::clamp(to.c * from.c + to.s * from.s, -1.0f, 1.0f);
+  const float sine = to.s * from.c - to.c * from.s;
+  const float halfSin = std::copysign(std::sqrt(0.5f * (1.0f - c)), sine);
+  return Quat(std::sqrt(0.5f * (1.0f + c)), axis.x * halfSin, axis.y * halfSin, axis.z * halfSin);
+}
 
 // Any unit vector perpendicular to `v`.
 Vec3 perpendicular(const Vec3& v) {
@@ -55,16 +76,16 @@ void TwoBoneIKConstraint::evaluate() {
   if (lab < kEpsilon || lcb < kEpsilon) return;
   const float lat = std::clamp(glm::length(t - pa), std::abs(lab - lcb) + kEpsilon, lab + lcb - kEpsilon);
 
-  const float acAb0 = angleAt(pc - pa, pb - pa), baBc0 = angleAt(pa - pb, pc - pb);
-  const float acAb1 = std::acos(std::clamp((lcb * lcb - lab * lab - lat * lat) / (-2.0f * lab * lat), -1.0f, 1.0f));
-  const float baBc1 = std::acos(std::clamp((lat * lat - lab * lab - lcb * lcb) / (-2.0f * lab * lcb), -1.0f, 1.0f));
+  const CosSin rootNow = cosSinBetween(pc - pa, pb - pa), midNow = cosSinBetween(pa - pb, pc - pb);
+  const CosSin rootWanted = fromCosine((lab * lab + lat * lat - lcb * lcb) / (2.0f * lab * lat));
+  const CosSin midWanted = fromCosine((lab * lab + lcb * lcb - lat * lat) / (2.0f * lab * lcb));
   Vec3 bendAxis = normalizeOrZero(glm::cross(pc - pa, pb - pa));
   const Vec3 hintPoint = hint ? hint->position() : Vec3(0.0f);
   if (bendAxis == Vec3(0.0f) && hint) bendAxis = normalizeOrZero(glm::cross(pc - pa, hintPoint - pa));
   if (bendAxis == Vec3(0.0f)) bendAxis = perpendicular(pc - pa);
 
   // Bend both joints in their plane (turns about one axis commute), then aim the chain.
-  const Quat bendRoot = glm::angleAxis(acAb1 - acAb0, bendAxis), bendMid = glm::angleAxis(baBc1 - baBc0, bendAxis);
+  const Quat bendRoot = turnFromTo(rootNow, rootWanted, bendAxis), bendMid = turnFromTo(midNow, midWanted, bendAxis);
   const Vec3 bentMid = bendRoot * (pb - pa);
   const Vec3 reached = bentMid + bendRoot * (bendMid * (pc - pb)), wanted = t - pa;
   Quat chainTurn = turnBetween(reached, wanted) * bendRoot;
@@ -72,9 +93,9 @@ void TwoBoneIKConstraint::evaluate() {
     const Vec3 line = normalizeOrZero(wanted);
     const Vec3 toMid = projectOnPlane(chainTurn * (pb - pa), line), toHint = projectOnPlane(hintPoint - pa, line);
     if (glm::length(toMid) > kEpsilon && glm::length(toHint) > kEpsilon) {
-      const float share = std::clamp(hintWeight, 0.0f, 1.0f);
-      const float turn = std::atan2(glm::dot(glm::cross(toMid, toHint), line), glm::dot(toMid, toHint)) * share;
-      chainTurn = glm::angleAxis(turn, line) * chainTurn;
+      // Both lie across the line, so the shortest turn between them is about the line.
+      const Quat turn = turnBetween(toMid, toHint);
+      chainTurn = (hintWeight >= 1.0f ? turn : glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), turn, std::max(hintWeight, 0.0f))) * chainTurn;
     }
   }
 
