@@ -6,7 +6,9 @@
 // the "Experimental Visual Effects") and bobs the hips more when the bike climbs. It only reads
 // the bike; the feet and hands are not its business.
 //
-// Random hold times come from the scene's seeded generator, so a headless run repeats.
+// Random hold times come from the scene's seeded generator, so a headless run repeats. It runs at
+// the default execution order after the CyclistAnimController listed before it on the rider's
+// object, so it reads that frame's speed; the targets it moves are read in the animation phase.
 // Limitations: near a roll of +-90 degrees the sideways shift (1.2 tan(roll)) grows without bound.
 #pragma once
 
