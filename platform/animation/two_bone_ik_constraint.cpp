@@ -52,6 +52,14 @@ Quat turnBetween(const Vec3& from, const Vec3& to) {
   return glm::normalize(Quat(w, axis.x, axis.y, axis.z));
 }
 
+// World position of `child` from its parent's world position. When the parent carries no scale,
+// its cached world rotation (a quaternion per level) places the child, so the parent's cached
+// world matrix, which the writes of another constraint may have made stale, is not rebuilt.
+Vec3 childPosition(const Transform& child, const Transform& parent, const Vec3& parentPosition) {
+  if (child.parent() != &parent || parent.lossyScale() != Vec3(1.0f)) return child.position();
+  return parentPosition + parent.rotation() * child.localPosition();
+}
+
 }  // namespace
 
 void TwoBoneIKConstraint::drivenBones(std::vector<Transform*>& out) const {
@@ -71,7 +79,7 @@ void TwoBoneIKConstraint::evaluate() {
   const Vec3 t = target->transformPoint(targetOffset);
   const Quat rootLocal = a.localRotation(), midLocal = b.localRotation();
   const Quat aWorld = a.rotation(), bWorld = b.rotation();
-  const Vec3 pa = a.position(), pb = b.position(), pc = c.position();
+  const Vec3 pa = a.position(), pb = childPosition(b, a, pa), pc = childPosition(c, b, pb);
   const float lab = glm::length(pb - pa), lcb = glm::length(pc - pb);
   if (lab < kEpsilon || lcb < kEpsilon) return;
   const float lat = std::clamp(glm::length(t - pa), std::abs(lab - lcb) + kEpsilon, lab + lcb - kEpsilon);
