@@ -1,6 +1,7 @@
 // bikegame: command line, then the window or the headless loop.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "app/frontend/frontend.h"
 #include "app/lifecycle/app_lifecycle.h"
 #include "app/scene_catalog.h"
+#include "app/shutdown_signals.h"
 #include "app/script/script_runner.h"
 #include "app/trace_writer.h"
 #include "app/wiring/content_scenes.h"
@@ -29,6 +31,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/files/content_files.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/world_floor.h"
 #include "platform/core/system_order.h"
 
 #ifndef BIKEGAME_VERSION
@@ -40,9 +44,8 @@
 
 namespace {
 
-volatile std::sig_atomic_t gQuitSignal = 0;
-
-void onSignal(int) { gQuitSignal = 1; }
+// From SIGINT or SIGTERM to the end of the process, stuck or not.
+constexpr std::chrono::milliseconds kShutdownGrace{800};
 
 // Whether a video system with a real screen opens here: asking it is the only test that holds on
 // every platform (phones and some desktops have no DISPLAY variable). SDL falls back to its
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const app::Options& options = parsed.options;
+  // First, before any thread starts (they must not take the signals), and so destroyed last.
+  app::ShutdownSignals signals(kShutdownGrace);
   if (options.help) {
     std::fputs(app::usageText().c_str(), stdout);
     return 0;
@@ -145,9 +150,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
-
   // Declared before the scene: the window and its GL context outlive the renderer's GL objects.
   std::unique_ptr<app::Frontend> frontend;
   try {
@@ -197,6 +199,9 @@ int main(int argc, char** argv) {
   if (options.track) app::chooseTrack(scene, *options.track);
   app::SceneContext context{scene, options};
   (*builder)(context);
+  // Whatever leaves the world is removed; the bike is the game's to deal with (its track's
+  // "Ground" floor crashes it).
+  if (scene.services().get<engine::PhysicsWorld>()) engine::WorldFloor::ensure(scene).keepTag("Player");
 
   app::GameScriptHost host(scene, !options.headless, [&](const std::string& name) -> std::optional<float> {
     if (auto* variable = dynamic_cast<FloatVariable*>(content.findAssetByName(name))) return variable->Value();
@@ -208,11 +213,14 @@ int main(int argc, char** argv) {
     scene.addSystem(*runner, engine::system_order::kScript);
   }
 
-  while (!gQuitSignal && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&
+  while (!signals.quitRequested() && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&
          !(runner && runner->quitRequested())) {
     loop.runFrame(frontend->nextFrameSeconds());
     host.takePendingScreenshot();
     frontend->afterFrame(scene);
+  }
+  if (signals.quitRequested()) {
+    engine::Log::info(std::string("Stopping on ") + (signals.signalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
   }
   if (runner) scene.removeSystem(*runner);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
