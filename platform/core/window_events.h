@@ -37,6 +37,11 @@ class WindowEvents {
   int nextId_ = 1;
 };
 
+// Pixels along each screen edge that a notch, rounded corners or the system's bars cover.
+struct SafeAreaInsets {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
 // The drawable surface. Headless runs keep the defaults: no graphics, a 1280x720 screen.
 struct Display {
   // The scene's display: `of` finds it or throws EngineError, `ensure` makes it on first use.
@@ -46,6 +51,8 @@ struct Display {
   int widthPixels = 1280;    // drawable width (pixels)
   int heightPixels = 720;    // drawable height (pixels)
   float dpiScale = 1.0f;     // drawable pixels per window point
+  float dotsPerInch = 0.0f;  // drawable pixels per inch; 0 when the platform does not say
+  SafeAreaInsets safeArea;   // where the interface keeps out of
 };
 
 }  // namespace engine
