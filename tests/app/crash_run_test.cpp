@@ -63,7 +63,7 @@ TEST(CrashRun, RidingIntoTheRedCrateAtSpeedCrashesTheBike) {
 }
 
 TEST(CrashRun, RollingIntoTheRedCrateAtWalkingPaceOnlyStopsTheBike) {
-  const RideOutcome gentle = ride("crash_gentle", 1.5);  // a short push, then coasting
+  const RideOutcome gentle = ride("crash_gentle", 1.2);  // a short push (about 1.3 m/s at the crate), then coasting
   EXPECT_GT(gentle.furthestZ, 6.8) << "the bike reached the crate's face, so the ride did test the contact";
   EXPECT_LT(gentle.furthestZ, 8.0) << "the crate stopped it";
   EXPECT_EQ(gentle.crashEvents, 0);
