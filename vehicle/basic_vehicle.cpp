@@ -87,11 +87,34 @@ void BasicVehicle::Friction() {
   const Vec3 rear = mTransform->transformPoint(rearAxleOffset);
   grip(rear, rearWheelForward);
 
+  if (HoldParked(rear)) return;
   if (rearWheelsOnGround >= 1 && softBrake) {
     const Vec3 w = predicted(rear);
     totalTorque += PhysicsHelper::ForceToTorque(body, -w, rear, ForceMode::Impulse);
     totalForces -= w;
   }
+}
+
+bool BasicVehicle::HoldParked(const Vec3& rearAxle) {
+  if (!softBrake || rearWheelsOnGround < 1) {
+    holding_ = false;
+    return false;
+  }
+  const Vec3 n = averageGroundNormal;
+  auto alongGround = [&](const Vec3& v) { return v - glm::dot(v, n) * n; };
+  const Vec3 u = alongGround(rb->getPointVelocity(rearAxle));
+  if (!holding_) {
+    if (glm::length(u) >= kHoldSpeed) return false;
+    holding_ = true;
+    holdAnchor_ = rearAxle;
+  }
+  const Vec3 pull = -kHoldStiffness * alongGround(rearAxle - holdAnchor_) - kHoldDamping * u;
+  if (glm::length(pull) > kHoldGrip) {
+    holding_ = false;
+    return false;
+  }
+  totalForces += pull;
+  return true;
 }
 
 void BasicVehicle::awake() {
