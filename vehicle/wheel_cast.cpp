@@ -22,6 +22,15 @@ void WheelCast::start() {
   if (auto* registry = gameObject().getComponentInParent<IGroundTestRegistry>()) registry->RegisterGroundTest(*this, *this);
 }
 
+float WheelCast::CompressionRate(const engine::Vec3& groundNormal) const {
+  // The wheel's top closing on the ground's plane, measured along the ray. The difference of two
+  // ray readings would also count a step in the ground (a kerb, a crate's edge) as speed: a 12 cm
+  // kerb read as 6 m/s of compression kicked the bike over its bars.
+  const engine::Vec3 up = mTransform->up();
+  const float along = std::max(glm::dot(groundNormal, up), kMinNormalAlongAxis);
+  return -glm::dot(rb->getPointVelocity(mTransform->position()), groundNormal) / along;
+}
+
 void WheelCast::fixedUpdate() {
   const engine::Transform& t = *mTransform;
   const engine::Vec3 up = t.up();
@@ -37,7 +46,6 @@ void WheelCast::fixedUpdate() {
   lastSpringLength = springLength;
   springLength = maxSpringLength - std::clamp(hit.distance, 0.0f, maxSpringLength);
   currentCompressionRatiod = springLength / maxSpringLength;
-  const float dt = scene().clock().fixedDeltaTime();
-  const float force = currentCompressionRatiod * springStiffness - damping * (lastSpringLength - springLength) / dt;
+  const float force = currentCompressionRatiod * springStiffness + damping * CompressionRate(hit.normal);
   rb->addForceAtPosition(force * up, LastHitPoint, engine::ForceMode::Force);
 }
