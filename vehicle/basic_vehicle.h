@@ -13,6 +13,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/geometry.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicle/physics_helper.h"
 #include "vehicle/steer_car.h"
 #include "vehicle/wheel_cast.h"
 
@@ -101,6 +102,8 @@ class BasicVehicle final : public engine::Component {
   // left out).
   bool HoldParked(const engine::Vec3& rearAxle);
 
+  // The body as this step found it: every estimate of the step reads the same values.
+  PhysicsHelper::BodySnapshot body_;
   // The grounded-wheel count of the front axle from the last drive step.
   int frontWheelsOnGround_ = 0;
   // The parking hold is engaged, and where the rear axle stopped (world, m).

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "vehicle/i_on_ground.h"
 
@@ -16,7 +17,7 @@ class WheelCast final : public engine::Component, public IOnGround {
  public:
   // Ground steeper than this against the wheel's axis (cosine) is taken at this slant, so that the
   // rate stays finite on a wall.
-  static constexpr float kMinNormalAlongAxis = 0.1f;
+  static constexpr float kMinNormalAlongAxis = 0.5f;
 
   // Visual wheel turned by the steer angle; may be empty.
   engine::Ref<engine::Transform> renderTarget;
@@ -56,8 +57,14 @@ class WheelCast final : public engine::Component, public IOnGround {
 
   // Rate at which the wheel's top closes on ground of that normal, along the ray (m/s).
   float CompressionRate(const engine::Vec3& groundNormal) const;
+  // The same for a wheel top at `top` with the axis `up` (world), as the step has them at hand.
+  float CompressionRate(const engine::Vec3& groundNormal, const engine::Vec3& top, const engine::Vec3& up) const;
 
   void awake() override;
   void start() override;
   void fixedUpdate() override;
+
+ private:
+  // The scene's physics world (a scene service: it lives as long as the scene), found at creation.
+  engine::PhysicsWorld* world_ = nullptr;
 };

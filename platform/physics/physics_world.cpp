@@ -342,7 +342,13 @@ void PhysicsWorld::Impl::syncPoses() {
       const unsigned long long childStamp = detail::poseStamp(c.collider->transform(), &t);
       if (childStamp == c.poseStamp) continue;
       c.poseStamp = childStamp;
-      c.localToOwner = objectPose(t).inverse() * objectPose(c.collider->transform()) * c.shape->offset;
+      const btTransform moved = objectPose(t).inverse() * objectPose(c.collider->transform()) * c.shape->offset;
+      // A sphere turned about its centre is the same shape (a bike turns its front wheel's sphere
+      // every step): only the frame is kept, the compound is left as it is.
+      const bool sameSphere = c.shape->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                              (moved.getOrigin() - c.localToOwner.getOrigin()).length2() < 1e-12f;
+      c.localToOwner = moved;
+      if (sameSphere) continue;
       record->compound->updateChildTransform(static_cast<int>(i), shift(-record->appliedCenterOfMass) * c.localToOwner, false);
       childMoved = true;
     }

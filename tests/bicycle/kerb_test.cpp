@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <tuple>
 
 #include "events/game_event_listener.h"
@@ -72,6 +74,11 @@ TEST_P(KerbStrike, UpAndDownAKerbIsNoCrash) {
   for (int i = 0; i < 150; ++i) {
     loop.runFrame(engine::kFixedStepSeconds);
     highest = std::max(highest, root.transform().position().y);
+    if (std::getenv("BK_KERB_TRACE")) {
+      const Vec3 p = root.transform().position();
+      const Vec3 e = root.transform().eulerAngles();
+      std::printf("%d pos %.2f %.2f %.2f euler %.1f %.1f %.1f v %.2f crash %d\n", i, p.x, p.y, p.z, e.x, e.y, e.z, glm::length(body.velocity()), crashes->raised);
+    }
   }
   EXPECT_GT(highest, height + 0.2f) << "the bike rode up onto the verge";
   EXPECT_GT(root.transform().up().y, 0.9f) << "and stays on its wheels";
