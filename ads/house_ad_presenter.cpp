@@ -39,7 +39,7 @@ HouseAdOverlay& HouseAdPresenter::overlayFor(engine::Scene& scene) {
     overlay = nullptr;
   }
   if (!overlay) {
-    engine::uiSystem(scene);
+    engine::UiSystem::ensure(scene);
     overlay = &HouseAdOverlay::build(scene);
     overlay->onAdTapped = [this] { adTapped(); };
     overlay->onCloseRequested = [this] { closeRequested(); };

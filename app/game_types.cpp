@@ -1,12 +1,16 @@
 #include "app/game_types.h"
 
 #include "events/events_types.h"
+#include "menus/menus_types.h"
+#include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
+#include "race/race_types.h"
+#include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -19,8 +23,12 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
+  registerMenusTypes(registry);
+  registerRiderTypes(registry);
+  registerRaceTypes(registry);
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "events/events_types.h"
-#include "platform/content/callback_list.h"
+#include "platform/core/callback_list.h"
 #include "platform/core/component.h"
 
 class EventOnEnable : public engine::Component {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "events/game_event.h"
-#include "platform/content/callback_list.h"
+#include "platform/core/callback_list.h"
 #include "platform/core/component.h"
 
 namespace Vorlo::GameEvents {

@@ -65,7 +65,7 @@ float BicycleController::GroundConformity(bool toggle) {
 }
 
 void BicycleController::awake() {
-  playerInputActions = std::make_unique<PlayerInputActions>(engine::inputSystem(scene()));
+  playerInputActions = std::make_unique<PlayerInputActions>(engine::InputSystem::ensure(scene()));
   BikeSfx = engine::Ref<::BikeSfx>(getComponent<::BikeSfx>());
   basicVehicle = engine::Ref<::BasicVehicle>(getComponent<::BasicVehicle>());
   if (psSkid) tfrSkid = engine::Ref<engine::Transform>(psSkid->transform());

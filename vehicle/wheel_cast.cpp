@@ -15,7 +15,7 @@ void WheelCast::SteerAngle(float degrees) {
 
 void WheelCast::awake() {
   mTransform = engine::Ref<engine::Transform>(transform());
-  world_ = &engine::PhysicsWorld::of(scene());
+  world_ = &engine::PhysicsWorld::ensure(scene());
   rb = engine::Ref<engine::Rigidbody>(transform().root().gameObject().getComponent<engine::Rigidbody>());
 }
 

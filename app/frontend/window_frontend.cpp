@@ -14,13 +14,13 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_settings.h"
+#include "platform/core/system_order.h"
 
 namespace app {
 namespace {
 
 // Before every other system's input work: window events reach the listeners in the input phase,
 // and the display service describes this frame's drawable.
-constexpr int kPollOrder = -1000;
 
 std::string timestampedScreenshotName() {
   const std::time_t now = std::time(nullptr);
@@ -38,8 +38,8 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
 
   void attach(engine::Scene& scene) override {
     scene_ = &scene;
-    engine::renderer(scene).setBackend(engine::makeGlRenderBackend());
-    scene.addSystem(*this, kPollOrder);
+    engine::Renderer::ensure(scene).setBackend(engine::makeGlRenderBackend());
+    scene.addSystem(*this, engine::system_order::kWindowPoll);
     updateDisplay();
   }
 
@@ -53,13 +53,13 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
   }
 
   void pollInput() override {
-    engine::WindowSettings& settings = engine::windowSettings(*scene_);
+    engine::WindowSettings& settings = engine::WindowSettings::ensure(*scene_);
     if (settings.fullscreen != window_.fullscreen()) window_.setFullscreen(settings.fullscreen);
     if (settings.vsync != vsync_) {
       SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
       vsync_ = settings.vsync;
     }
-    const engine::WindowEvents& events = engine::windowEvents(*scene_);
+    const engine::WindowEvents& events = engine::WindowEvents::ensure(*scene_);
     window_.pollEvents([&](const SDL_Event& event) {
       if (event.type == SDL_KEYDOWN && !event.key.repeat) {
         if (event.key.keysym.sym == SDLK_F11) settings.fullscreen = !settings.fullscreen;
@@ -74,7 +74,7 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
 
   void afterFrame(engine::Scene& scene) override {
     const bool drawn = !window_.minimized();
-    engine::Renderer& renderer = engine::renderer(scene);
+    engine::Renderer& renderer = engine::Renderer::ensure(scene);
     if (screenshotRequested_ && drawn) {
       screenshotRequested_ = false;
       renderer.saveScreenshot(timestampedScreenshotName());
@@ -104,7 +104,7 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
 
  private:
   void updateDisplay() {
-    engine::Display& surface = engine::display(*scene_);
+    engine::Display& surface = engine::Display::ensure(*scene_);
     surface.hasGraphics = !window_.minimized();
     surface.widthPixels = window_.drawableWidth();
     surface.heightPixels = window_.drawableHeight();

@@ -100,7 +100,7 @@ void buildGameScreen(engine::Scene& scene) {
 
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
-  engine::uiSystem(scene);
+  engine::UiSystem::ensure(scene);
   buildGameScreen(scene);
   if (engine::AdsService* service = scene.services().get<engine::AdsService>()) {
     // The window's runs already have one; a headless run gets one too, in place of the headless

@@ -137,7 +137,7 @@ float distanceToPath(const std::vector<Vec3>& path, float x, float z) {
 
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
-  engine::Renderer& renderer = engine::renderer(scene);
+  engine::Renderer& renderer = engine::Renderer::ensure(scene);
   engine::Environment& env = renderer.environment();
   env = engine::Environment{};
 

@@ -51,7 +51,7 @@ engine::Text& label(engine::Scene& scene, const std::string& name, engine::Trans
 
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
-  engine::uiSystem(scene);
+  engine::UiSystem::ensure(scene);
   engine::GameObject& root = scene.createObject("Canvas");
   root.addComponent<engine::Canvas>();
   engine::Transform& canvas = root.transform();

@@ -35,7 +35,7 @@ void build(app::SceneContext& context) {
     return;
   }
   (*ground)(context);
-  engine::PhysicsWorld::of(scene);
+  engine::PhysicsWorld::ensure(scene);
 
   engine::Scene::ConstructionBatch batch(scene);
   engine::GameObject& car = scene.createObject("Car");

@@ -7,10 +7,6 @@
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/render/camera.h"
-#include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/ui_system.h"
 
 namespace app {
 
@@ -33,9 +29,6 @@ void buildFromFile(SceneContext& context, const std::string& path) {
   const auto roots = library.loadScene(path, scene);
   engine::Log::info("content scene " + path + ": " + std::to_string(roots.size()) + " root objects, " +
                     std::to_string(library.errors().count() - errorsBefore) + " content errors");
-  // A file describes objects only; the systems that serve them come with what they hold.
-  if (scene.findObjectOfType<engine::Canvas>()) engine::uiSystem(scene);
-  if (scene.findObjectOfType<engine::Camera>()) engine::renderer(scene);
 }
 
 }  // namespace

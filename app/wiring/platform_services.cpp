@@ -14,12 +14,12 @@
 #include "platform/services/headless_interstitial_presenter.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/remote_config.h"
+#include "platform/core/system_order.h"
 
 namespace app {
 namespace {
 
 // Services that poll their background work run before everything else in the input phase.
-constexpr int kServicesOrder = -10;
 
 std::string cacheFileNextTo(const std::string& prefsPath) {
   if (prefsPath.empty()) return {};
@@ -37,7 +37,7 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
   configSettings.source = options.configSource;
   configSettings.cachePath = cacheFileNextTo(prefsPath);
   engine::RemoteConfig* config = scene.services().add(std::make_unique<engine::RemoteConfig>(configSettings));
-  scene.addSystem(*config, kServicesOrder);
+  scene.addSystem(*config, engine::system_order::kServices);
 
   engine::HouseAdsSettings ads;
   std::string error;
@@ -49,15 +49,15 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
   if (options.headless) {
     auto* headless = scene.services().add(
         std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &scene.clock()));
-    scene.addSystem(*headless, kServicesOrder);
+    scene.addSystem(*headless, engine::system_order::kServices);
     presenter = headless;
   } else {
     presenter = scene.services().add(std::make_unique<HouseAdPresenter>(&scene));
   }
   engine::AdsService* service = scene.services().add(std::make_unique<engine::AdsService>(ads, presenter));
-  scene.addSystem(*service, kServicesOrder);
+  scene.addSystem(*service, engine::system_order::kServices);
 
-  if (!options.headless) engine::audioEngine(scene).openDevice();
+  if (!options.headless) engine::AudioEngine::ensure(scene).openDevice();
 }
 
 }  // namespace app

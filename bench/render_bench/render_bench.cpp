@@ -48,7 +48,7 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 engine::Window* gWindow = nullptr;
 
 void fillDisplay(engine::Scene& scene) {
-  engine::Display& d = engine::display(scene);
+  engine::Display& d = engine::Display::ensure(scene);
   d.hasGraphics = true;
   d.widthPixels = gWindow->drawableWidth();
   d.heightPixels = gWindow->drawableHeight();
@@ -62,7 +62,7 @@ struct TestGround {
 
   TestGround() {
     fillDisplay(scene);
-    engine::renderer(scene).setBackend(engine::makeGlRenderBackend());
+    engine::Renderer::ensure(scene).setBackend(engine::makeGlRenderBackend());
     app::SceneContext context{scene, options};
     (*app::sceneCatalog().find("ground"))(context);
   }
@@ -80,10 +80,10 @@ struct SingleDrawCall {
 
   explicit SingleDrawCall(TestGround& ground) {
     fillDisplay(scene);
-    engine::Renderer& r = engine::renderer(scene);
+    engine::Renderer& r = engine::Renderer::ensure(scene);
     r.setBackend(engine::makeGlRenderBackend());
-    r.environment() = engine::renderer(ground.scene).environment();
-    r.setQualityLevel(engine::renderer(ground.scene).qualityLevel());
+    r.environment() = engine::Renderer::ensure(ground.scene).environment();
+    r.setQualityLevel(engine::Renderer::ensure(ground.scene).qualityLevel());
     std::vector<engine::MeshRenderer*> meshes;
     ground.scene.findObjectsOfType(meshes);
     engine::Mesh merged;
@@ -117,7 +117,7 @@ double secondsPerFrame(Scene& s, int frames) {
 
 void BM_TestGroundFrame(benchmark::State& state) {
   TestGround ground;
-  engine::renderer(ground.scene).setQualityLevel(static_cast<int>(state.range(0)));
+  engine::Renderer::ensure(ground.scene).setQualityLevel(static_cast<int>(state.range(0)));
   SingleDrawCall limit(ground);
   const double limitSeconds = secondsPerFrame(limit, 40);
   for (int i = 0; i < 5; ++i) ground.frame();
@@ -131,7 +131,7 @@ void BM_TestGroundFrame(benchmark::State& state) {
     ++frames;
   }
   const double frameSeconds = secondsPerFrame(ground, 40);
-  const engine::FrameStats& stats = engine::renderer(ground.scene).lastFrameStats();
+  const engine::FrameStats& stats = engine::Renderer::ensure(ground.scene).lastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["limit_ms"] = limitSeconds * 1e3;

@@ -33,7 +33,7 @@ TestGroundBike::TestGroundBike() : content_(BIKEGAME_CONTENT_DIR, gameTypes()) {
   const app::Options options;
   app::SceneContext context{scene_, options};
   (*ground)(context);
-  world_ = &engine::PhysicsWorld::of(scene_);
+  world_ = &engine::PhysicsWorld::ensure(scene_);
 
   engine::Prefab* prefab = engine::Resources::of(scene_).load("prefabs/Bike");
   if (!prefab) throw engine::EngineError("bench: the bike prefab does not load");
@@ -45,7 +45,7 @@ TestGroundBike::TestGroundBike() : content_(BIKEGAME_CONTENT_DIR, gameTypes()) {
   auto& bike = *bikeObject_->getComponent<BicycleController>();
   bike.AllowInputActions(true);
   bike.ForceBrake(false);
-  engine::InputSystem& input = engine::inputSystem(scene_);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene_);
   input.setControl("<Gamepad>/buttonEast", 1.0f);
   input.setControl("<Gamepad>/leftStick", engine::Vec2(0.15f, 0.0f));
 }

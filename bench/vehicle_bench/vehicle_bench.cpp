@@ -102,7 +102,7 @@ void BM_BareBulletStep(benchmark::State& state) {
 
 void BM_VehicleStep(benchmark::State& state) {
   engine::Scene scene;
-  engine::PhysicsWorld& world = engine::PhysicsWorld::of(scene);
+  engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
   engine::GameObject& ground = scene.createObject("Ground");
   ground.setTag("Ground");
   ground.transform().setPosition({0.0f, -0.5f, 0.0f});

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -18,10 +19,12 @@ AudioEngine::~AudioEngine() {
   }
 }
 
-AudioEngine& audioEngine(Scene& scene) {
+AudioEngine& AudioEngine::of(const Scene& scene) { return scene.services().require<AudioEngine>(); }
+
+AudioEngine& AudioEngine::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<AudioEngine>()) return *existing;
   AudioEngine* engine = scene.services().add(std::make_unique<AudioEngine>(scene));
-  scene.addSystem(*engine, 5);
+  scene.addSystem(*engine, system_order::kAudio);
   return *engine;
 }
 

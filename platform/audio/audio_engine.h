@@ -20,6 +20,9 @@ class Scene;
 
 class AudioEngine final : public FrameSystem {
  public:
+  // The scene's audio engine: `of` finds it or throws EngineError, `ensure` makes it on first use (null back end, a frame system).
+  static AudioEngine& of(const Scene& scene);
+  static AudioEngine& ensure(Scene& scene);
   explicit AudioEngine(Scene& scene);
   ~AudioEngine() override;
   AudioEngine(const AudioEngine&) = delete;
@@ -57,7 +60,5 @@ class AudioEngine final : public FrameSystem {
   Scene& scene_;
 };
 
-// The scene's audio engine, made (null back end, frame system at order 5) on first use.
-AudioEngine& audioEngine(Scene& scene);
 
 }  // namespace engine

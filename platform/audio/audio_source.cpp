@@ -6,7 +6,7 @@
 
 namespace engine {
 
-AudioEngine& AudioSource::engine() const { return audioEngine(scene()); }
+AudioEngine& AudioSource::engine() const { return AudioEngine::ensure(scene()); }
 
 AudioBackend::Voice AudioSource::voice() {
   AudioEngine& e = engine();

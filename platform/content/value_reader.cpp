@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/content/callback_list.h"
+#include "platform/core/callback_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
@@ -313,27 +313,24 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
 
   const std::string& name = method->get_ref<const std::string&>();
   const TypeInfo* type = nullptr;
-  bool isComponent = false;
   if (target.object) {
     type = registry_.typeOf(*target.object);
-    isComponent = dynamic_cast<const Component*>(target.object) != nullptr;
   } else if (target.type) {
     type = target.type;
-    isComponent = true;
   } else if (target.isGameObject) {
     type = registry_.find(std::type_index(typeid(GameObject)));
   }
   const MethodInfo* chosen = nullptr;
   if (type) {
     for (ArgKind kind : kinds) {
-      if ((chosen = findCallable(registry_, *type, isComponent, name, kind))) break;
+      if ((chosen = type->findMethod(name, kind))) break;
     }
   }
   if (!chosen) {
     const std::string typeName = type ? type->name : std::string("the target");
     if (type) {
       for (ArgKind kind : {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::Text, ArgKind::Object}) {
-        if (findCallable(registry_, *type, isComponent, name, kind)) {
+        if (type->findMethod(name, kind)) {
           return fail(path.key("method"), typeName + "." + name + " takes " + kindWord(kind) + ", not " +
                                               kindWord(kinds.front()));
         }

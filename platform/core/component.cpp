@@ -21,7 +21,7 @@ void Component::setEnabled(bool enabled) {
 }
 
 std::string Component::typeName() const {
-  if (const TypeInfo* info = TypeRegistry::global().typeOf(*this)) return info->name;
+  if (const TypeInfo* info = TypeRegistry::global().find(std::type_index(typeid(*this)))) return info->name;
   std::string name = demangledName(typeid(*this));
   if (auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
   return name;

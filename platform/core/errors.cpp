@@ -7,11 +7,16 @@
 
 namespace engine {
 
-std::string demangledName(const std::type_info& type) {
+namespace {
+std::string demangle(const char* mangled) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
+}  // namespace
+
+std::string demangledName(const std::type_info& type) { return demangle(type.name()); }
+std::string demangledName(std::type_index type) { return demangle(type.name()); }
 
 const char* errorKindName(const std::exception& error) {
   if (dynamic_cast<const MissingReferenceError*>(&error)) return "MissingReferenceError";

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
 namespace engine {
@@ -32,6 +33,7 @@ class IndexOutOfRangeError : public EngineError {
 
 // Readable name of a C++ type ("engine::Transform").
 std::string demangledName(const std::type_info& type);
+std::string demangledName(std::type_index type);
 
 // Name of the error class for the log ("MissingReferenceError", "IndexOutOfRangeError", ...).
 const char* errorKindName(const std::exception& error);

@@ -10,6 +10,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/services.h"
 
@@ -85,9 +86,9 @@ class Scene {
   SceneServices& services() { return services_; }
   const SceneServices& services() const { return services_; }
 
-  // Systems take part in every frame (see FrameLoop). Lower order runs first within each phase:
-  // physics 0, tweens 10, animation 20, 3D rendering 100, UI 200. The scene does not own them
-  // (a system is usually also a service).
+  // Systems take part in every frame (see FrameLoop). Lower order runs first within each phase;
+  // the orders are named in system_order.h. The scene does not own them (a system is usually
+  // also a service).
   void addSystem(FrameSystem& system, int order);
   void removeSystem(FrameSystem& system);
   const std::vector<FrameSystem*>& systems() const { return systems_; }
@@ -95,6 +96,8 @@ class Scene {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The seeded random numbers of this scene (seed 1 unless the game sets another).
+  Random& random() { return random_; }
 
  private:
   friend class GameObject;
@@ -118,6 +121,7 @@ class Scene {
   std::vector<int> systemOrders_;
   Clock clock_;
   Scheduler scheduler_;
+  Random random_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;     // live updatable components, sorted by order then sequence
   std::vector<Component*> newComponents_;  // registered since the last merge

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,19 @@ class SceneServices {
     }
     return nullptr;
   }
+  // The service of type T; throws EngineError when the scene has none (see the `X::of` / `X::ensure`
+  // convention in docs/conventions.md).
+  template <class T>
+  T& require() const {
+    if (T* found = get<T>()) return *found;
+    throwMissing(typeid(T));
+  }
   void clear() {
     while (!entries_.empty()) entries_.pop_back();
   }
 
  private:
+  [[noreturn]] static void throwMissing(const std::type_info& type);
   struct Entry {
     std::type_index type;
     std::shared_ptr<void> object;  // shared_ptr<void> remembers the right deleter

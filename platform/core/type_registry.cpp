@@ -1,6 +1,7 @@
 #include "platform/core/type_registry.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/game_object.h"
 
 namespace engine {
 
@@ -76,18 +77,69 @@ bool TypeInfo::isA(const TypeInfo& other) const {
   return false;
 }
 
+int TypeInfo::depth() const {
+  int n = 0;
+  for (const TypeInfo* t = base; t; t = t->base) ++n;
+  return n;
+}
+
 TypeRegistry& TypeRegistry::global() {
   static TypeRegistry registry;
   return registry;
 }
 
-TypeInfo& TypeRegistry::entry(std::type_index type, std::string name) {
-  if (auto it = byType_.find(type); it != byType_.end()) return *it->second;
-  auto info = std::make_unique<TypeInfo>(TypeInfo{name, type, nullptr, false, {}, {}, {}, nullptr});
+TypeRegistry::TypeRegistry() {
+  add<Component>("Component").method("SetEnabled", &Component::setEnabled);
+  add<Asset>("Asset");
+  add<GameObject>("GameObject").method("SetActive", &GameObject::setActive);
+}
+
+TypeInfo& TypeRegistry::entry(const NewType& added) {
+  const std::string cppName = demangledName(added.type);
+  if (auto it = byType_.find(added.type); it != byType_.end()) {
+    if (it->second->name != added.name) {
+      throw EngineError("Cannot register " + cppName + " as \"" + added.name + "\": it is already registered as \"" +
+                        it->second->name + "\"");
+    }
+    return *it->second;
+  }
+  if (const TypeInfo* taken = find(added.name)) {
+    throw EngineError("Cannot register " + cppName + " as \"" + added.name + "\": the name is taken by " +
+                      demangledName(taken->type));
+  }
+  const TypeInfo* base = nullptr;
+  if (added.base) {
+    base = find(std::type_index(*added.base));
+    if (!base) {
+      throw EngineError("Cannot register " + cppName + " as \"" + added.name + "\": its base " +
+                        demangledName(*added.base) + " is not registered yet");
+    }
+  }
+  auto info = std::make_unique<TypeInfo>(TypeInfo{added.name, added.type, base, false, {}, {}, {}, added.throwNull,
+                                                  added.isInstance, added.isBaseOfClass});
+  checkChain(*info);
   TypeInfo* raw = info.get();
-  byName_[name] = std::move(info);
-  byType_[type] = raw;
+  byName_[added.name] = std::move(info);
+  byType_.emplace(added.type, raw);
+  std::lock_guard lock(derivedMutex_);
+  derived_.clear();
   return *raw;
+}
+
+// A registered type that is a C++ base of the new one must be in its chain, and the new type must
+// be in the chain of every registered type derived from it; otherwise lookups through the chain
+// would depend on which of the two was registered first.
+void TypeRegistry::checkChain(const TypeInfo& info) const {
+  for (const auto& [name, other] : byName_) {
+    if (other->isBaseOfClass(info.throwNull) && !info.isA(*other)) {
+      throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name + "\": it derives from \"" +
+                        name + "\", which is missing from its registered bases");
+    }
+    if (info.isBaseOfClass(other->throwNull)) {
+      throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name + "\": \"" + name +
+                        "\" derives from it and was registered first; register bases before the types built on them");
+    }
+  }
 }
 
 RecordInfo& TypeRegistry::recordEntry(std::type_index type, std::string name) {
@@ -111,7 +163,18 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* TypeRegistry::typeOf(const Object& object) const { return find(std::type_index(typeid(object))); }
+const TypeInfo* TypeRegistry::typeOf(const Object& object) const {
+  const std::type_index type(typeid(object));
+  if (const TypeInfo* exact = find(type)) return exact;
+  std::lock_guard lock(derivedMutex_);
+  if (auto it = derived_.find(type); it != derived_.end()) return it->second;
+  const TypeInfo* best = nullptr;
+  for (const auto& [name, info] : byName_) {
+    if (info->isInstance(&object) && (!best || info->depth() > best->depth())) best = info.get();
+  }
+  derived_.emplace(type, best);
+  return best;
+}
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;

@@ -1,229 +1,33 @@
-// The one registry of component and asset types: their names, factories and the public methods that
-// callback lists, delayed calls and scripts may call by name. The content loader adds the editable
-// fields of each type to the same entries.
+// The one registry of component and asset types: their names, base chains, factories and the
+// public methods that callback lists, delayed calls and scripts may call by name. The content
+// loader adds the editable fields of each type (field_info.h) to the same entries.
+//
+// Rules (checked when a type is registered; a broken rule throws EngineError):
+// - a name belongs to one type;
+// - every type has a complete chain of registered bases: a component defaults to Component, an
+//   asset to Asset, and a base named explicitly must be registered first; a registered C++ base
+//   missing from the chain is refused;
+// - typeOf finds the most derived registered class, so unregistered subclasses (test doubles)
+//   behave as their registered base.
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/errors.h"
+#include "platform/core/field_info.h"
+#include "platform/core/method_info.h"
 #include "platform/core/object.h"
-#include "platform/math/types.h"
 
 namespace engine {
-
-// The constant argument a by-name call may carry.
-enum class ArgKind { None, Bool, Int, Float, Text, Object };
-using Argument = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
-
-const char* argKindName(ArgKind kind);
-ArgKind argKindOf(const Argument& argument);
-
-struct MethodInfo {
-  std::string name;
-  ArgKind argument = ArgKind::None;
-  std::function<void(Object&, const Argument&)> call;  // argument already checked against `argument`
-};
-
-// --- Editable fields ------------------------------------------------------------------------------
-// The values an editor (a content file) may set on a type. Each field knows its kind and reaches
-// its value either through a type-erased address (a member field) or through the type's getter and
-// setter (a property), so the content loader needs no per-type code.
-
-enum class FieldKind { Bool, Int, Float, Text, Vec3, Reference, CallbackList, Record, List, Vec2, Vec4 };
-
-const char* fieldKindName(FieldKind kind);
-
-class CallbackList;      // defined by the content layer
-class BoolCallbackList;  // a CallbackList whose calls may take the bool the caller passes
-
-// How one value is held: the field itself, or one element of a list field.
-struct ValueType {
-  FieldKind kind = FieldKind::Bool;
-  std::type_index cppType = typeid(void);
-
-  // Reference: the referenced class (Ref<T> holds a T), readable for messages.
-  std::string referencedName;
-  // Whether `target` is a T; for checks against live objects (assets).
-  bool (*acceptsObject)(const Object* target) = nullptr;
-  // Whether an object of a class whose null pointer `throwNull` throws is a T; for checks against
-  // a type that has no instance yet (an object of a file not built yet).
-  bool (*acceptsClass)(void (*throwNull)()) = nullptr;
-  // Sets the Ref<T> at `slot`; an empty target clears it. False when `target` is not a T.
-  bool (*assign)(void* slot, Object* target) = nullptr;
-  // The target of the Ref<T> at `slot`, or nullptr.
-  Object* (*read)(const void* slot) = nullptr;
-
-  // CallbackList: the kind of value the caller passes on to calls that give no constant
-  // (ArgKind::None: every call has its own constant or takes nothing).
-  ArgKind passedArgument = ArgKind::None;
-
-  // Record: the registered record type (see TypeRegistry::addRecord).
-  std::type_index record = typeid(void);
-
-  // List (a std::vector): its element type and size operations.
-  std::shared_ptr<const ValueType> element;
-  std::size_t (*listSize)(const void* list) = nullptr;
-  void (*listResize)(void* list, std::size_t size) = nullptr;
-  void* (*listElement)(void* list, std::size_t index) = nullptr;
-};
-
-// Edits a property's value in place: gets the address of a copy, returns false when it left the
-// copy unusable (the setter is then not called).
-using PropertyEdit = std::function<bool(void* value)>;
-
-struct FieldInfo {
-  std::string name;
-  ValueType value;
-  // Member fields: address of the value inside its owner. The owner is passed as an Object*
-  // converted to void* for the fields of a type, and as a pointer to the record for the fields of a
-  // record. Null for a property.
-  std::function<void*(void* owner)> address;
-  // Properties: copies the value out through the getter, lets `edit` change the copy, checks it and
-  // hands it to the setter. With a null owner the copy starts from a default value and only the
-  // check runs (content checked before any object exists). Returns why the value was refused (by
-  // the check or by the setter throwing EngineError), or an empty text when it was accepted or
-  // `edit` failed. Null for a member field.
-  std::function<std::string(void* owner, const PropertyEdit& edit)> property;
-
-  bool isProperty() const { return static_cast<bool>(property); }
-
-  // The member field's value in `owner`, or nullptr when the field does not hold a V or is a
-  // property (whose value lives behind its getter).
-  template <class V>
-  V* valueIn(Object& owner) const {
-    if (value.cppType != std::type_index(typeid(V)) || !address) return nullptr;
-    return static_cast<V*>(address(static_cast<void*>(&owner)));
-  }
-};
-
-// A plain record edited inside a component or asset (not an Object).
-struct RecordInfo {
-  std::string name;
-  std::type_index type;
-  std::vector<FieldInfo> fields;
-
-  const FieldInfo* findField(std::string_view name) const;
-};
-
-namespace detail {
-
-template <class V>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-
-template <class V>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-  using Target = T;
-};
-
-template <class T>
-bool acceptsObject(const Object* target) {
-  return dynamic_cast<const T*>(target) != nullptr;
-}
-
-// A thrown U* is caught as T* exactly when a U is a T, which answers the question for a class
-// known only through a function that throws its null pointer.
-template <class T>
-bool acceptsClass(void (*throwNull)()) {
-  try {
-    throwNull();
-  } catch (T*) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-  return false;
-}
-
-template <class T>
-bool assignRef(void* slot, Object* target) {
-  auto& ref = *static_cast<Ref<T>*>(slot);
-  if (!target) {
-    ref.reset();
-    return true;
-  }
-  T* typed = dynamic_cast<T*>(target);
-  if (!typed) return false;
-  ref = Ref<T>(typed);
-  return true;
-}
-
-template <class T>
-Object* readRef(const void* slot) {
-  return static_cast<const Ref<T>*>(slot)->get();
-}
-
-}  // namespace detail
-
-// The ValueType of a C++ value type: bool, int, float, std::string, Vec2, Vec3, Vec4 (also colours),
-// Ref<T>, CallbackList, BoolCallbackList, std::vector of any of these, or a registered record.
-template <class V>
-ValueType describeValue() {
-  ValueType v;
-  v.cppType = std::type_index(typeid(V));
-  if constexpr (std::is_same_v<V, bool>) {
-    v.kind = FieldKind::Bool;
-  } else if constexpr (std::is_same_v<V, int>) {
-    v.kind = FieldKind::Int;
-  } else if constexpr (std::is_same_v<V, float>) {
-    v.kind = FieldKind::Float;
-  } else if constexpr (std::is_same_v<V, std::string>) {
-    v.kind = FieldKind::Text;
-  } else if constexpr (std::is_same_v<V, Vec2>) {
-    v.kind = FieldKind::Vec2;
-  } else if constexpr (std::is_same_v<V, Vec3>) {
-    v.kind = FieldKind::Vec3;
-  } else if constexpr (std::is_same_v<V, Vec4>) {
-    v.kind = FieldKind::Vec4;
-  } else if constexpr (std::is_same_v<V, CallbackList>) {
-    v.kind = FieldKind::CallbackList;
-  } else if constexpr (std::is_same_v<V, BoolCallbackList>) {
-    v.kind = FieldKind::CallbackList;
-    v.passedArgument = ArgKind::Bool;
-  } else if constexpr (detail::IsRef<V>::value) {
-    using T = typename detail::IsRef<V>::Target;
-    static_assert(std::is_base_of_v<Object, T>, "references point at Objects");
-    v.kind = FieldKind::Reference;
-    v.referencedName = demangledName(typeid(T));
-    v.acceptsObject = &detail::acceptsObject<T>;
-    v.acceptsClass = &detail::acceptsClass<T>;
-    v.assign = &detail::assignRef<T>;
-    v.read = &detail::readRef<T>;
-  } else if constexpr (detail::IsVector<V>::value) {
-    using E = typename V::value_type;
-    v.kind = FieldKind::List;
-    v.element = std::make_shared<const ValueType>(describeValue<E>());
-    v.listSize = [](const void* list) { return static_cast<const V*>(list)->size(); };
-    v.listResize = [](void* list, std::size_t size) { static_cast<V*>(list)->resize(size); };
-    v.listElement = [](void* list, std::size_t index) -> void* { return &(*static_cast<V*>(list))[index]; };
-  } else {
-    static_assert(std::is_class_v<V> && !std::is_base_of_v<Object, V>,
-                  "a field holds a scalar, text, a vector, Ref<T>, a callback list, a std::vector or a record");
-    v.kind = FieldKind::Record;
-    v.record = std::type_index(typeid(V));
-  }
-  return v;
-}
-
-// Throws a null T*, for ValueType::acceptsClass.
-template <class T>
-void throwNullOf() {
-  throw static_cast<T*>(nullptr);
-}
 
 struct TypeInfo {
   std::string name;
@@ -234,6 +38,10 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   std::vector<FieldInfo> fields;      // editable fields declared by this type (not its bases)
   void (*throwNull)() = nullptr;      // throws a null pointer of this type (see ValueType)
+  // Whether `object` is an instance of this type (or of a C++ subclass).
+  bool (*isInstance)(const Object* object) = nullptr;
+  // Whether the class whose null pointer `throwNull` throws is this type or derives from it.
+  bool (*isBaseOfClass)(void (*throwNull)()) = nullptr;
 
   // The field named `name` on this type or a registered base; nullptr if none.
   const FieldInfo* findField(std::string_view name) const;
@@ -243,25 +51,29 @@ struct TypeInfo {
   // Any method with that name (whatever its argument), for error messages.
   const MethodInfo* findMethodAnyArgument(std::string_view name) const;
   bool isA(const TypeInfo& other) const;
+  // Number of registered bases above this type.
+  int depth() const;
 };
 
-// Adds `field` to `fields`, replacing a field of the same name: registering a type again keeps one
-// entry per field, in the order of the first registration.
-inline void putField(std::vector<FieldInfo>& fields, FieldInfo field) {
-  for (FieldInfo& existing : fields) {
-    if (existing.name == field.name) {
-      existing = std::move(field);
-      return;
-    }
-  }
-  fields.push_back(std::move(field));
-}
+namespace detail {
+// The base a type gets when its registration names none: the engine's component or asset base.
+template <class T>
+using DefaultBase = std::conditional_t<
+    std::is_same_v<T, Component> || std::is_same_v<T, Asset>, void,
+    std::conditional_t<std::is_base_of_v<Component, T>, Component,
+                       std::conditional_t<std::is_base_of_v<Asset, T>, Asset, void>>>;
+}  // namespace detail
 
 class TypeRegistry {
  public:
   // The game's registry. Filled once at start-up by each module's registration function, then
   // only read.
   static TypeRegistry& global();
+
+  // A registry holding the engine's roots: Component (SetEnabled), Asset and GameObject (SetActive).
+  TypeRegistry();
+  TypeRegistry(const TypeRegistry&) = delete;
+  TypeRegistry& operator=(const TypeRegistry&) = delete;
 
   template <class T>
   class Builder {
@@ -347,17 +159,21 @@ class TypeRegistry {
     TypeInfo& info_;
   };
 
-  // Registers T under `name` (once; registering again returns the existing entry). `Base` is a
-  // registered base whose methods T inherits, or void.
-  template <class T, class Base = void>
+  // Registers T under `name` (once; registering again returns the existing entry). `Base` is the
+  // registered base whose fields and methods T inherits; it defaults to Component for components
+  // and Asset for assets. Throws EngineError when the name belongs to another type, when `Base` is
+  // not registered yet, or when a registered C++ base of T is missing from its chain.
+  template <class T, class Base = detail::DefaultBase<T>>
   Builder<T> add(std::string name) {
-    TypeInfo& info = entry(std::type_index(typeid(T)), std::move(name));
+    static_assert(std::is_base_of_v<Object, T>, "registered types are Objects");
+    static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, "Base must be a base class of T");
+    NewType added{std::type_index(typeid(T)), std::move(name), &throwNullOf<T>, &detail::acceptsObject<T>,
+                  &detail::acceptsClass<T>, std::is_void_v<Base> ? nullptr : &typeid(Base)};
+    TypeInfo& info = entry(added);
     info.isComponent = std::is_base_of_v<Component, T>;
-    info.throwNull = &throwNullOf<T>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-      info.factory = [] { return std::unique_ptr<Object>(new T()); };
+      if (!info.factory) info.factory = [] { return std::unique_ptr<Object>(new T()); };
     }
-    if constexpr (!std::is_void_v<Base>) info.base = find(std::type_index(typeid(Base)));
     return Builder<T>(info);
   }
 
@@ -386,7 +202,8 @@ class TypeRegistry {
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
-  // The registered type of `object` (its most derived registered class), or nullptr.
+  // The registered type of `object`: its own class when registered, else its most derived
+  // registered base class; nullptr when none is registered.
   const TypeInfo* typeOf(const Object& object) const;
   std::vector<const TypeInfo*> all() const;
 
@@ -395,12 +212,24 @@ class TypeRegistry {
   void call(Object& target, std::string_view method, const Argument& argument = {}) const;
 
  private:
-  TypeInfo& entry(std::type_index type, std::string name);
+  struct NewType {
+    std::type_index type;
+    std::string name;
+    void (*throwNull)();
+    bool (*isInstance)(const Object*);
+    bool (*isBaseOfClass)(void (*)());
+    const std::type_info* base;  // nullptr: no base
+  };
+  TypeInfo& entry(const NewType& added);
+  void checkChain(const TypeInfo& info) const;
   RecordInfo& recordEntry(std::type_index type, std::string name);
 
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  // typeOf answers for unregistered classes, filled as they are met.
+  mutable std::mutex derivedMutex_;
+  mutable std::map<std::type_index, const TypeInfo*> derived_;
 };
 
 }  // namespace engine

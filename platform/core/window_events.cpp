@@ -6,12 +6,16 @@
 
 namespace engine {
 
-WindowEvents& windowEvents(Scene& scene) {
+WindowEvents& WindowEvents::of(const Scene& scene) { return scene.services().require<WindowEvents>(); }
+
+WindowEvents& WindowEvents::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<WindowEvents>()) return *existing;
   return *scene.services().add(std::make_unique<WindowEvents>());
 }
 
-Display& display(Scene& scene) {
+Display& Display::of(const Scene& scene) { return scene.services().require<Display>(); }
+
+Display& Display::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<Display>()) return *existing;
   return *scene.services().add(std::make_unique<Display>());
 }

@@ -16,6 +16,9 @@ class Scene;
 // the order the window system produced them. Input devices and UI pointers listen here.
 class WindowEvents {
  public:
+  // The scene's window events: `of` finds it or throws EngineError, `ensure` makes it on first use.
+  static WindowEvents& of(const Scene& scene);
+  static WindowEvents& ensure(Scene& scene);
   using Listener = std::function<void(const SDL_Event&)>;
 
   int addListener(Listener listener) {
@@ -36,14 +39,13 @@ class WindowEvents {
 
 // The drawable surface. Headless runs keep the defaults: no graphics, a 1280x720 screen.
 struct Display {
+  // The scene's display: `of` finds it or throws EngineError, `ensure` makes it on first use.
+  static Display& of(const Scene& scene);
+  static Display& ensure(Scene& scene);
   bool hasGraphics = false;  // an OpenGL context is current during the render phase
   int widthPixels = 1280;    // drawable width (pixels)
   int heightPixels = 720;    // drawable height (pixels)
   float dpiScale = 1.0f;     // drawable pixels per window point
 };
-
-// The scene's services of these types, made on first use.
-WindowEvents& windowEvents(Scene& scene);
-Display& display(Scene& scene);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/core/window_events.h"
 #include "platform/input/control_path.h"
 #include "platform/input/input_action_asset.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -145,12 +146,14 @@ void InputSystem::listenTo(WindowEvents& events) {
   windowListener_ = events.addListener([this](const SDL_Event& event) { handleEvent(event); });
 }
 
-InputSystem& inputSystem(Scene& scene) {
+InputSystem& InputSystem::of(const Scene& scene) { return scene.services().require<InputSystem>(); }
+
+InputSystem& InputSystem::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<InputSystem>()) return *existing;
   // Made first, so that the window events outlive the system that listens to them.
-  WindowEvents& events = windowEvents(scene);
+  WindowEvents& events = WindowEvents::ensure(scene);
   InputSystem& system = *scene.services().add(std::make_unique<InputSystem>());
-  scene.addSystem(system, kInputSystemOrder);
+  scene.addSystem(system, system_order::kInput);
   system.listenTo(events);
   return system;
 }

@@ -1,4 +1,4 @@
-// The devices of one scene and the action assets that read them. A scene service (inputSystem())
+// The devices of one scene and the action assets that read them. A scene service (InputSystem::ensure())
 // that listens to the window system's events; without a window (headless runs, tests) the devices
 // are written through setControl() and the devices' own setValue().
 //
@@ -24,11 +24,11 @@ class InputActionAsset;
 class Scene;
 class WindowEvents;
 
-// The input system's place among the frame systems (it runs before physics, order 0).
-inline constexpr int kInputSystemOrder = -20;
-
 class InputSystem final : public FrameSystem {
  public:
+  // The scene's input system: `of` finds it or throws EngineError, `ensure` makes it on first use (listening to the scene's window events).
+  static InputSystem& of(const Scene& scene);
+  static InputSystem& ensure(Scene& scene);
   // A system with one real keyboard and no gamepad.
   InputSystem();
   ~InputSystem() override;
@@ -70,7 +70,7 @@ class InputSystem final : public FrameSystem {
   // Opens the game-controller layer once a window exists (its devices then arrive as events).
   void pollInput() override;
 
-  // Listens to the scene's window events until this system is destroyed (inputSystem() calls it).
+  // Listens to the scene's window events until this system is destroyed (InputSystem::ensure() calls it).
   void listenTo(WindowEvents& events);
 
  private:
@@ -112,8 +112,5 @@ class InputSystem final : public FrameSystem {
   WindowEvents* windowEvents_ = nullptr;
   int windowListener_ = 0;
 };
-
-// The scene's input system (made on first use, listening to the scene's window events).
-InputSystem& inputSystem(Scene& scene);
 
 }  // namespace engine

@@ -27,7 +27,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::setMaterial(PhysicsMaterial* material) { material_ = Ref<PhysicsMaterial>(material); }
 
-void Collider::onEnable() { PhysicsWorld::of(scene()).addCollider(*this); }
+void Collider::onEnable() { PhysicsWorld::ensure(scene()).addCollider(*this); }
 
 void Collider::onDisable() {
   if (world_) world_->removeCollider(*this);

@@ -12,6 +12,7 @@
 #include "platform/physics/internal/bullet_convert.h"
 #include "platform/physics/internal/world_impl.h"
 #include "platform/physics/physics_material.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -543,10 +544,12 @@ void PhysicsWorld::Impl::deliver() {
 
 // --- PhysicsWorld -----------------------------------------------------------------------------------
 
-PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+PhysicsWorld& PhysicsWorld::of(const Scene& scene) { return scene.services().require<PhysicsWorld>(); }
+
+PhysicsWorld& PhysicsWorld::ensure(Scene& scene) {
   if (PhysicsWorld* existing = scene.services().get<PhysicsWorld>()) return *existing;
   PhysicsWorld* world = scene.services().add(std::make_unique<PhysicsWorld>(scene));
-  scene.addSystem(*world, 0);
+  scene.addSystem(*world, system_order::kPhysics);
   return *world;
 }
 

@@ -32,8 +32,10 @@ class PhysicsWorld final : public FrameSystem {
   // World gravity (m/s²).
   static constexpr float kGravity = 9.81f;
 
-  // The world of `scene`, made (and added to its services and systems) on first use.
-  static PhysicsWorld& of(Scene& scene);
+  // The scene's physics world: `of` finds it or throws EngineError, `ensure` makes it (and adds
+  // it to the scene's services and systems) on first use.
+  static PhysicsWorld& of(const Scene& scene);
+  static PhysicsWorld& ensure(Scene& scene);
 
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;

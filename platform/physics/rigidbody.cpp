@@ -173,7 +173,7 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
   addTorqueChecked(torque, mode);
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::of(scene()).addBody(*this); }
+void Rigidbody::onEnable() { PhysicsWorld::ensure(scene()).addBody(*this); }
 
 void Rigidbody::onDisable() {
   if (world_) world_->removeBody(*this);

@@ -15,15 +15,15 @@ namespace engine {
 
 Camera* Camera::main(Scene& scene) {
   Camera* fallback = nullptr;
-  for (Camera* camera : renderer(scene).cameras()) {
+  for (Camera* camera : Renderer::ensure(scene).cameras()) {
     if (camera->gameObject().compareTag(kMainCameraTag)) return camera;
     if (!fallback) fallback = camera;
   }
   return fallback;
 }
 
-void Camera::onEnable() { renderer(scene()).add(*this); }
-void Camera::onDisable() { renderer(scene()).remove(*this); }
+void Camera::onEnable() { Renderer::ensure(scene()).add(*this); }
+void Camera::onDisable() { Renderer::ensure(scene()).remove(*this); }
 
 void Camera::setFieldOfView(float degrees) {
   if (std::isfinite(degrees)) fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
@@ -36,7 +36,7 @@ void Camera::setClipPlanes(float nearMetres, float farMetres) {
 }
 
 float Camera::aspect() const {
-  const Display& surface = display(scene());
+  const Display& surface = Display::ensure(scene());
   const float w = static_cast<float>(surface.widthPixels) * viewport_.width;
   const float h = static_cast<float>(surface.heightPixels) * viewport_.height;
   return (w > 0.0f && h > 0.0f) ? w / h : 1.0f;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void MeshRenderer::onEnable() { renderer(scene()).add(*this); }
-void MeshRenderer::onDisable() { renderer(scene()).remove(*this); }
+void MeshRenderer::onEnable() { Renderer::ensure(scene()).add(*this); }
+void MeshRenderer::onDisable() { Renderer::ensure(scene()).remove(*this); }
 
 }  // namespace engine

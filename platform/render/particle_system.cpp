@@ -104,10 +104,10 @@ void ParticleSystem::step(float seconds) {
 
 void ParticleSystem::update() { step(scene().clock().deltaTime()); }
 
-void ParticleSystem::onEnable() { renderer(scene()).add(*this); }
+void ParticleSystem::onEnable() { Renderer::ensure(scene()).add(*this); }
 
 void ParticleSystem::onDisable() {
-  renderer(scene()).remove(*this);
+  Renderer::ensure(scene()).remove(*this);
   stop();
 }
 

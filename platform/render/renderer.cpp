@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
 namespace {
@@ -91,7 +92,7 @@ void Renderer::add(ParticleSystem& particles) { addOnce(particles_, particles); 
 void Renderer::remove(ParticleSystem& particles) { removeKeepingOrder(particles_, particles); }
 
 void Renderer::render() {
-  const Display& surface = display(scene_);
+  const Display& surface = Display::ensure(scene_);
   // A minimised window (or a headless run) draws nothing, but the pipeline still runs its
   // callbacks so that what they set up stays the same with and without pixels.
   bool draw = backend_->drawsPixels() && surface.hasGraphics && surface.widthPixels > 0 && surface.heightPixels > 0;
@@ -148,10 +149,12 @@ bool Renderer::saveScreenshot(const std::string& path) {
   return true;
 }
 
-Renderer& renderer(Scene& scene) {
+Renderer& Renderer::of(const Scene& scene) { return scene.services().require<Renderer>(); }
+
+Renderer& Renderer::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<Renderer>()) return *existing;
   Renderer& made = *scene.services().add(std::make_unique<Renderer>(scene));
-  scene.addSystem(made, Renderer::kSystemOrder);
+  scene.addSystem(made, system_order::kRender);
   return made;
 }
 

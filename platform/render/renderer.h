@@ -27,7 +27,9 @@ class ParticleSystem;
 
 class Renderer final : public FrameSystem {
  public:
-  static constexpr int kSystemOrder = 100;
+  // The scene's renderer: `of` finds it or throws EngineError, `ensure` makes it on first use (null back end, a frame system).
+  static Renderer& of(const Scene& scene);
+  static Renderer& ensure(Scene& scene);
   using CameraCallback = std::function<void(Camera&)>;
 
   explicit Renderer(Scene& scene);
@@ -100,8 +102,5 @@ class Renderer final : public FrameSystem {
   std::vector<ParticleSystem*> particles_;
   FrameStats stats_;
 };
-
-// The scene's renderer, made on first use with the null back end and added as a frame system.
-Renderer& renderer(Scene& scene);
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-WindowSettings& windowSettings(Scene& scene) {
+WindowSettings& WindowSettings::of(const Scene& scene) { return scene.services().require<WindowSettings>(); }
+
+WindowSettings& WindowSettings::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<WindowSettings>()) return *existing;
   return *scene.services().add(std::make_unique<WindowSettings>());
 }

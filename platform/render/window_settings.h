@@ -8,10 +8,11 @@ namespace engine {
 class Scene;
 
 struct WindowSettings {
+  // The scene's window settings: `of` finds it or throws EngineError, `ensure` makes it on first use.
+  static WindowSettings& of(const Scene& scene);
+  static WindowSettings& ensure(Scene& scene);
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;        // wait for the display's refresh when swapping
 };
-
-WindowSettings& windowSettings(Scene& scene);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ bool Canvas::isRoot() const { return transform().parent() == nullptr; }
 void Canvas::awake() { rectTransformOf(*this); }
 
 void Canvas::onEnable() {
+  // A canvas needs the UI system to be drawn and to receive pointers.
+  UiSystem::ensure(scene());
   if (isRoot()) fitToScreen(screenWidth(scene()), screenHeight(scene()));
 }
 

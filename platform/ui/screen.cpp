@@ -4,7 +4,7 @@
 
 namespace engine {
 
-int screenWidth(Scene& scene) { return display(scene).widthPixels; }
-int screenHeight(Scene& scene) { return display(scene).heightPixels; }
+int screenWidth(Scene& scene) { return Display::ensure(scene).widthPixels; }
+int screenHeight(Scene& scene) { return Display::ensure(scene).heightPixels; }
 
 }  // namespace engine

@@ -41,7 +41,7 @@ void Text::setLineSpacing(float spacing) {
   dirty_ = true;
 }
 
-const Font& Text::font() { return uiSystem(scene()).font(); }
+const Font& Text::font() { return UiSystem::ensure(scene()).font(); }
 
 const TextLayout& Text::layout() {
   const Rect area = rectTransform().rect();

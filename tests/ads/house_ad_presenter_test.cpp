@@ -58,7 +58,7 @@ struct AdScreen {
     root.addComponent<engine::Canvas>().sortingOrder = 5000;
     gameCentre = &gameButton(root, "Centre", {0.0f, 0.0f}, {1280.0f, 720.0f}, gameCentreClicks);
     gameButton(root, "Corner", {-600.0f, 320.0f}, {60.0f, 60.0f}, gameCornerClicks);
-    engine::uiSystem(scene);
+    engine::UiSystem::ensure(scene);
   }
 
   engine::Button& gameButton(engine::GameObject& canvas, const std::string& name, Vec2 at, Vec2 size, int& clicks) {
@@ -87,7 +87,7 @@ struct AdScreen {
     ASSERT_TRUE(presenter.show(presentation(closeDelay), error)) << error;
   }
 
-  engine::UiSystem& ui() { return engine::uiSystem(scene); }
+  engine::UiSystem& ui() { return engine::UiSystem::ensure(scene); }
   HouseAdOverlay& overlay() { return *presenter.overlay(); }
 
   // Runs frames of 0.1 s real time.
@@ -262,8 +262,8 @@ class HouseAdLayout : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(HouseAdLayout, CardIsCentredOnScreenWithThePictureAboveTheTextAboveTheButton) {
   const ScreenCase c = GetParam();
   AdScreen s;
-  engine::display(s.scene).widthPixels = c.width;
-  engine::display(s.scene).heightPixels = c.height;
+  engine::Display::ensure(s.scene).widthPixels = c.width;
+  engine::Display::ensure(s.scene).heightPixels = c.height;
   s.show(0.0);
   s.runSeconds(0.1);
   s.ui().buildDrawList();

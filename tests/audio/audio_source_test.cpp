@@ -13,7 +13,7 @@ namespace {
 TEST(NullAudio, KeepsPlayStateWithoutADevice) {
   engine::Scene scene;
   engine::FrameLoop loop(scene);
-  EXPECT_STREQ(engine::audioEngine(scene).backendName(), "null");
+  EXPECT_STREQ(engine::AudioEngine::ensure(scene).backendName(), "null");
   auto& loopSource = scene.createObject("Loop").addComponent<engine::AudioSource>();
   loopSource.setClip(engine::makeTone(440.0f, 0.5f));
   loopSource.setLoop(true);
@@ -25,10 +25,10 @@ TEST(NullAudio, KeepsPlayStateWithoutADevice) {
   oneShot.play();
   for (int i = 0; i < 6; ++i) loop.runFrame(0.02f);  // 0.12 s of real time at pitch 2 = 0.24 s of clip
   EXPECT_TRUE(oneShot.isPlaying());
-  engine::audioEngine(scene).setPaused(true);
+  engine::AudioEngine::ensure(scene).setPaused(true);
   for (int i = 0; i < 10; ++i) loop.runFrame(0.02f);
   EXPECT_TRUE(oneShot.isPlaying()) << "held by the pause";
-  engine::audioEngine(scene).setPaused(false);
+  engine::AudioEngine::ensure(scene).setPaused(false);
   loop.runFrame(0.02f);
   EXPECT_FALSE(oneShot.isPlaying()) << "a one-shot ends after its length";
   EXPECT_TRUE(loopSource.isPlaying());

@@ -82,7 +82,7 @@ Recording record(Script script) {
   wavePath();
   {
     engine::Scene scene;
-    engine::AudioEngine& audio = engine::audioEngine(scene);
+    engine::AudioEngine& audio = engine::AudioEngine::ensure(scene);
     EXPECT_TRUE(audio.openDevice());
     EXPECT_STREQ(audio.backendName(), "OpenAL");
     auto& source = scene.createObject("Tone").addComponent<engine::AudioSource>();

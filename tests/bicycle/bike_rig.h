@@ -35,7 +35,7 @@ class BikeRig : public ::testing::Test {
  protected:
   engine::LogCapture log;
   engine::Scene scene;
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   FloatVariable speed;
   engine::PhysicsMaterial frontTyre;
   engine::PhysicsMaterial rearTyre;
@@ -52,7 +52,7 @@ class BikeRig : public ::testing::Test {
   }
 
   void SetUp() override {
-    engine::PhysicsWorld::of(scene);
+    engine::PhysicsWorld::ensure(scene);
     scene.clock().beginFrame(engine::kFixedStepSeconds);
     engine::Scene::ConstructionBatch batch(scene);
     root = &scene.createObject("Bike");

@@ -31,7 +31,7 @@ class HoldStill : public ::testing::Test {
   bike_prefab::Content content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   engine::Rigidbody* body = nullptr;
 

@@ -37,7 +37,7 @@ class KerbStrike : public ::testing::TestWithParam<std::tuple<float, float, floa
   bike_prefab::Content content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
 };
 
 TEST_P(KerbStrike, UpAndDownAKerbIsNoCrash) {

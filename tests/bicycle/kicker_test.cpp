@@ -50,7 +50,7 @@ class KickerTest : public ::testing::Test {
   bike_prefab::Content content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   engine::Rigidbody* body = nullptr;
   CountingListener* crashes = nullptr;

@@ -47,7 +47,7 @@ class RideTest : public ::testing::Test {
   bike_prefab::Content content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   BicycleController* bike = nullptr;
   CountingListener* crashes = nullptr;

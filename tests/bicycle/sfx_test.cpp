@@ -39,7 +39,7 @@ class SfxTest : public ::testing::Test {
   }
   void realTime(float seconds) {
     scene.clock().beginFrame(seconds);
-    engine::audioEngine(scene).afterFrameStep(seconds);
+    engine::AudioEngine::ensure(scene).afterFrameStep(seconds);
   }
 };
 

@@ -67,7 +67,7 @@ class TurnDirection : public ::testing::TestWithParam<std::tuple<TurnCase, float
   bike_prefab::Content content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   engine::Rigidbody* body = nullptr;
   BumpStopWatch* bumpStops = nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/callback_list.h"
+#include "platform/core/callback_list.h"
 #include "platform/content/content_library.h"
 #include "platform/content/content_types.h"
 #include "platform/core/core.h"

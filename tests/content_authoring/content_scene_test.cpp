@@ -37,7 +37,7 @@ TEST(ContentScenes, FileSceneBuildsWhenNoCodeSceneHasTheName) {
   engine::GameObject* panel = scene.find("Canvas/Panel");
   ASSERT_NE(panel, nullptr);
   // The file made a canvas, so the scene has a UI system that clicks reach.
-  ASSERT_TRUE(engine::uiSystem(scene).click("Hide"));
+  ASSERT_TRUE(engine::UiSystem::ensure(scene).click("Hide"));
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(scene.find("Canvas/Status")->getComponent<engine::Text>()->text(), "Panel hidden");
   for (engine::GameObject* root : scene.rootObjects()) scene.destroy(*root);

@@ -161,7 +161,7 @@ TEST_F(RoundTrip, UserInterface) {
   ASSERT_NE(root, nullptr) << errorText();
   EXPECT_EQ(library.errors().count(), 0) << errorText();
   // One layout pass after the canvas has been fitted to the screen.
-  engine::uiSystem(scene);
+  engine::UiSystem::ensure(scene);
   loop.runFrame(0.02f);
   const auto& canvas = *root->getComponent<engine::Canvas>();
   EXPECT_EQ(canvas.referenceResolution, Vec2(800.0f, 600.0f));

@@ -74,7 +74,7 @@ TEST_F(Shipped, UiTestSceneHidesItsPanelWhenHideIsClicked) {
   engine::GameObject* panel = scene.find("Canvas/Panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->activeSelf());
-  ASSERT_TRUE(engine::uiSystem(scene).click("Hide"));
+  ASSERT_TRUE(engine::UiSystem::ensure(scene).click("Hide"));
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(scene.find("Canvas/Status")->getComponent<engine::Text>()->text(), "Panel hidden");
 }

@@ -27,7 +27,7 @@ TEST_F(Wiring, ButtonRunsItsFileWiredCallsInOrderWhenClicked) {
          {"target": {"ref": 3}, "method": "SetText", "argument": "Clicked"}]}}]}]}})");
   ASSERT_NE(root, nullptr) << errorText();
   loop.runFrame(0.02f);
-  auto& ui = engine::uiSystem(scene);
+  auto& ui = engine::UiSystem::ensure(scene);
   ASSERT_TRUE(ui.click("Go"));
   EXPECT_FALSE(child(*root, 0).activeSelf());
   EXPECT_EQ(child(*root, 1).getComponent<engine::Text>()->text(), "Clicked");
@@ -63,7 +63,7 @@ TEST_F(Wiring, TogglePassesItsStateToCallsWithoutAConstant) {
   ASSERT_NE(root, nullptr) << errorText();
   EXPECT_EQ(library.errors().count(), 0) << errorText();
   loop.runFrame(0.02f);
-  auto& ui = engine::uiSystem(scene);
+  auto& ui = engine::UiSystem::ensure(scene);
   auto& toggle = *child(*root, 3).getComponent<engine::Toggle>();
 
   ASSERT_TRUE(ui.click("Show"));
@@ -91,7 +91,7 @@ TEST_F(Wiring, TogglesJoinTheirFileGroupAndStartAsTheFileSays) {
   auto& b = *child(*root, 1).getComponent<engine::Toggle>();
   EXPECT_EQ(a.group(), &group);
   EXPECT_EQ(group.activeToggle(), &b);
-  ASSERT_TRUE(engine::uiSystem(scene).click("A"));
+  ASSERT_TRUE(engine::UiSystem::ensure(scene).click("A"));
   EXPECT_TRUE(a.isOn());
   EXPECT_FALSE(b.isOn());
 }

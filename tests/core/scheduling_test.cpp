@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "platform/core/system_order.h"
 
 using namespace engine;
 using Strings = std::vector<std::string>;
@@ -179,8 +180,8 @@ TEST(FrameLoop, SystemsRunByOrderWithOnePhysicsStepPerFixedStep) {
   Scene scene;
   FrameLoop loop(scene);
   Probe ui(j, "ui"), physics(j, "physics");
-  scene.addSystem(ui, 200);
-  scene.addSystem(physics, 0);
+  scene.addSystem(ui, system_order::kUi);
+  scene.addSystem(physics, system_order::kPhysics);
   scene.createObject("O").addComponent<Recorder>(j, "r");
   j.entries.clear();
   loop.runFrame(0.04f);

@@ -72,7 +72,7 @@ TEST_F(Relays, EventOnEnableRunsOnceWhenItDisablesItselfAndOnEveryEnableOtherwis
 class PhysicsRelays : public Relays {
  protected:
   GameEvent enter, stay, exit;
-  engine::PhysicsWorld& world = engine::PhysicsWorld::of(scene);
+  engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
   void step(int n) {
     for (int i = 0; i < n; ++i) {
       scene.runFixedStep();

@@ -171,9 +171,9 @@ TEST(InputDevices, BadWritesByPathAreRefusedWithTheReason) {
 
 TEST(InputDevices, TheSceneServiceHearsTheWindowEvents) {
   engine::Scene scene;
-  InputSystem& input = engine::inputSystem(scene);
-  EXPECT_EQ(&engine::inputSystem(scene), &input);
+  InputSystem& input = engine::InputSystem::ensure(scene);
+  EXPECT_EQ(&engine::InputSystem::ensure(scene), &input);
   EXPECT_NE(std::find(scene.systems().begin(), scene.systems().end(), &input), scene.systems().end());
-  engine::windowEvents(scene).dispatch(keyEvent(SDL_SCANCODE_A, true));
+  engine::WindowEvents::ensure(scene).dispatch(keyEvent(SDL_SCANCODE_A, true));
   EXPECT_EQ(keyboardValue(input, "a"), 1.0f);
 }

@@ -18,12 +18,12 @@ class TestBikeInputTest : public ::testing::Test {
  public:
   engine::LogCapture log;
   engine::Scene scene;
-  engine::InputSystem& input = engine::inputSystem(scene);
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   BasicVehicle* vehicle = nullptr;
   TestBikeInput* driver = nullptr;
 
   void SetUp() override {
-    engine::PhysicsWorld::of(scene);
+    engine::PhysicsWorld::ensure(scene);
     engine::Scene::ConstructionBatch batch(scene);
     engine::GameObject& bike = scene.createObject("Bike");
     bike.addComponent<engine::BoxCollider>();

@@ -107,7 +107,7 @@ TEST_F(PhysicsFixture, FrictionIsTheAverageOfBothMaterials) {
   // A cube pushed along a floor slides farther on ice than on rubber.
   auto slide = [&](float floorFriction, float cubeFriction) {
     engine::Scene local;
-    engine::PhysicsWorld& w = engine::PhysicsWorld::of(local);
+    engine::PhysicsWorld& w = engine::PhysicsWorld::ensure(local);
     engine::PhysicsMaterial floorMaterial, cubeMaterial;
     floorMaterial.staticFriction = floorMaterial.dynamicFriction = floorFriction;
     cubeMaterial.staticFriction = cubeMaterial.dynamicFriction = cubeFriction;

@@ -12,7 +12,7 @@
 class PhysicsFixture : public ::testing::Test {
  protected:
   engine::Scene scene;
-  engine::PhysicsWorld& world = engine::PhysicsWorld::of(scene);
+  engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
 
   // One fixed step as the frame loop runs it: components, then physics and notifications.
   void step(int count = 1) {

@@ -75,7 +75,7 @@ TEST_F(CameraFixture, MirrorFlipsOfTheProjectionMirrorTheImage) {
 }
 
 TEST_F(CameraFixture, AspectFollowsTheDrawableAndTheViewport) {
-  engine::Display& surface = engine::display(scene);
+  engine::Display& surface = engine::Display::ensure(scene);
   surface.widthPixels = 1920;
   surface.heightPixels = 1080;
   EXPECT_NEAR(camera.aspect(), 16.0f / 9.0f, 1e-5f);

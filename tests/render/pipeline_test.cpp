@@ -40,10 +40,10 @@ struct PipelineFixture : ::testing::Test {
   engine::Scene scene;
   engine::FrameLoop loop{scene};
   std::vector<std::string> journal;
-  engine::Renderer& renderer = engine::renderer(scene);
+  engine::Renderer& renderer = engine::Renderer::ensure(scene);
 
   PipelineFixture() {
-    engine::display(scene).hasGraphics = true;
+    engine::Display::ensure(scene).hasGraphics = true;
     renderer.setBackend(std::make_unique<RecordingBackend>(journal));
   }
   Camera& camera(const char* name, float depth) {
@@ -84,7 +84,7 @@ TEST_F(PipelineFixture, CullingInversionSetInACallbackAppliesToThatCamerasDrawin
 TEST_F(PipelineFixture, WithoutGraphicsNothingIsDrawnButTheCallbacksStillRun) {
   camera("A", 0.0f);
   watchCallbacks();
-  engine::display(scene).hasGraphics = false;  // minimised, or headless
+  engine::Display::ensure(scene).hasGraphics = false;  // minimised, or headless
   loop.runFrame(0.02f);
   EXPECT_EQ(journal, (std::vector<std::string>{"before A", "after A"}));
 }
@@ -159,7 +159,7 @@ TEST_F(PipelineFixture, QualityLevelsAreZeroToTwoAndReachTheDrawing) {
 TEST(NullRenderer, HeadlessScreenshotsFailWithAReason) {
   engine::Scene scene;
   engine::LogCapture log;
-  EXPECT_FALSE(engine::renderer(scene).saveScreenshot("never.png"));
+  EXPECT_FALSE(engine::Renderer::ensure(scene).saveScreenshot("never.png"));
   EXPECT_EQ(log.count(engine::LogLevel::Error, "no pixels"), 1);
 }
 

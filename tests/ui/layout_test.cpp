@@ -35,8 +35,8 @@ TEST(RectLayout, CornerAnchoredWidgetStaysInItsCornerWhenTheScreenChanges) {
   EXPECT_NEAR(corners[2].x, 1270.0f, 1e-3f);  // upper right corner, 10 px in from the screen's
   EXPECT_NEAR(corners[2].y, 710.0f, 1e-3f);
 
-  engine::display(ui.scene).widthPixels = 1920;
-  engine::display(ui.scene).heightPixels = 1080;
+  engine::Display::ensure(ui.scene).widthPixels = 1920;
+  engine::Display::ensure(ui.scene).heightPixels = 1080;
   ui.ui().updateLayout();
   EXPECT_EQ(engine::screenWidth(ui.scene), 1920);
   EXPECT_EQ(engine::screenHeight(ui.scene), 1080);

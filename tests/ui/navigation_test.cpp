@@ -13,14 +13,14 @@ void key(engine::Scene& scene, SDL_Keycode code, Uint16 mod = KMOD_NONE) {
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = code;
   e.key.keysym.mod = mod;
-  engine::windowEvents(scene).dispatch(e);
+  engine::WindowEvents::ensure(scene).dispatch(e);
 }
 
 void pad(engine::Scene& scene, SDL_GameControllerButton button) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERBUTTONDOWN;
   e.cbutton.button = static_cast<Uint8>(button);
-  engine::windowEvents(scene).dispatch(e);
+  engine::WindowEvents::ensure(scene).dispatch(e);
 }
 
 // A column of three menu buttons and one to the right of the middle one.

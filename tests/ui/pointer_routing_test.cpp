@@ -104,9 +104,9 @@ TEST(PointerEvents, MouseAndTouchEventsAreConvertedToScreenPixels) {
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = 100;
   e.button.y = 100;
-  engine::windowEvents(ui.scene).dispatch(e);
+  engine::WindowEvents::ensure(ui.scene).dispatch(e);
   e.type = SDL_MOUSEBUTTONUP;
-  engine::windowEvents(ui.scene).dispatch(e);
+  engine::WindowEvents::ensure(ui.scene).dispatch(e);
   EXPECT_EQ(clicks, 1);
 
   SDL_Event touch{};
@@ -114,14 +114,14 @@ TEST(PointerEvents, MouseAndTouchEventsAreConvertedToScreenPixels) {
   touch.tfinger.fingerId = 7;
   touch.tfinger.x = 100.0f / 1280.0f;
   touch.tfinger.y = 100.0f / 720.0f;
-  engine::windowEvents(ui.scene).dispatch(touch);
+  engine::WindowEvents::ensure(ui.scene).dispatch(touch);
   // The mouse event the window system synthesises from the same touch must not press twice.
   SDL_Event synthetic = e;
   synthetic.type = SDL_MOUSEBUTTONDOWN;
   synthetic.button.which = SDL_TOUCH_MOUSEID;
-  engine::windowEvents(ui.scene).dispatch(synthetic);
+  engine::WindowEvents::ensure(ui.scene).dispatch(synthetic);
   touch.type = SDL_FINGERUP;
-  engine::windowEvents(ui.scene).dispatch(touch);
+  engine::WindowEvents::ensure(ui.scene).dispatch(touch);
   EXPECT_EQ(clicks, 2);
 }
 

@@ -40,7 +40,7 @@ struct UiFixture {
   UiFixture() {
     engine::GameObject& root = scene.createObject("Canvas");
     canvas = &root.addComponent<engine::Canvas>();
-    engine::uiSystem(scene);
+    engine::UiSystem::ensure(scene);
   }
 
   // Screen position of a point given relative to the screen centre.
@@ -63,7 +63,7 @@ struct UiFixture {
     return panel(name, position, {40.0f, 40.0f}).addComponent<engine::Toggle>();
   }
 
-  engine::UiSystem& ui() { return engine::uiSystem(scene); }
+  engine::UiSystem& ui() { return engine::UiSystem::ensure(scene); }
 };
 
 }  // namespace uitest

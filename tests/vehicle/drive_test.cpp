@@ -17,7 +17,7 @@ constexpr float kStiffness = 40000.0f;
 class DriveFixture : public ::testing::Test {
  protected:
   engine::Scene scene;
-  engine::PhysicsWorld& world = engine::PhysicsWorld::of(scene);
+  engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
   BasicVehicle* vehicle = nullptr;
   engine::Rigidbody* body = nullptr;
 

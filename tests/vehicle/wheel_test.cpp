@@ -21,7 +21,7 @@ constexpr float kMass = 1000.0f;
 class WheelFixture : public ::testing::Test {
  protected:
   engine::Scene scene;
-  engine::PhysicsWorld& world = engine::PhysicsWorld::of(scene);
+  engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
   engine::GameObject& groundObject = makeGround();
   engine::GameObject& root = scene.createObject("Vehicle");
   engine::Rigidbody& body = makeBody();

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/core/type_registry.h"
+#include "platform/core/method_info.h"
 
 namespace engine {
+
+class TypeRegistry;
 
 class CallbackList {
  public:
@@ -47,16 +49,8 @@ class CallbackList {
 // do; every other call keeps its constant.
 class BoolCallbackList : public CallbackList {
  public:
-  void invoke(bool value) const { invokeWith(Argument(value), TypeRegistry::global()); }
+  void invoke(bool value) const;
   void invoke(bool value, const TypeRegistry& registry) const { invokeWith(Argument(value), registry); }
 };
-
-// The method a callback may call on `target`: registered for its type or a registered base, or
-// for the engine's own GameObject / Component entries. nullptr when there is none.
-const MethodInfo* findCallable(const TypeRegistry& registry, const Object& target, std::string_view method,
-                               ArgKind argument);
-// The same, by type rather than instance (for checking content before objects exist).
-const MethodInfo* findCallable(const TypeRegistry& registry, const TypeInfo& type, bool isComponent,
-                               std::string_view method, ArgKind argument);
 
 }  // namespace engine
