@@ -303,7 +303,13 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
   rigid.setActivationState(DISABLE_DEACTIVATION);
   rigid.setUserPointer(&record);
   rigid.setUserIndex(detail::kBodyObject);
-  world.addRigidBody(&rigid);
+  if (record.children.empty()) {
+    // Nothing to touch (a rider's kinematic root, a body whose colliders come later): kept out of
+    // the broadphase, where an empty compound's bounds would pair it with everything.
+    world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, 0);
+  } else {
+    world.addRigidBody(&rigid);
+  }
   rigid.setGravity(body.useGravity_ ? btVector3(0, -PhysicsWorld::kGravity, 0) : btVector3(0, 0, 0));
   if (!kinematic) {
     rigid.setLinearVelocity(toBt(velocity));
