@@ -98,6 +98,7 @@ void BM_BareBulletStep(benchmark::State& state) {
   state.counters["statics"] = bare.staticCount();
   state.counters["body_shapes"] = bare.bodyChildCount();
   state.counters["rays"] = bare.rayCount();
+  state.counters["carried_bodies"] = bare.carriedCount();
 }
 
 void BM_VehicleStep(benchmark::State& state) {
