@@ -110,7 +110,7 @@ void BicycleController::fixedUpdate() {
   GetSmoothRawAxis(Vec2(h, move.y), customSteerAxis, kSteerSensitivity, kSteerGravity);
   // Nothing below writes the bike's own rotation before step 12, so one Euler read serves both.
   const Vec3 euler = bike.eulerAngles();
-  fPhysicsWheel->setRotation(engine::fromEuler(0.0f, euler.y + customSteerAxis * steerAngle + oscillationSteerEffect, 0.0f));
+  fPhysicsWheel->setRotation(engine::fromYaw(euler.y + customSteerAxis * steerAngle + oscillationSteerEffect));
 
   // 6: top speed and the drive sign.
   float driveSign = 1.0f;

@@ -40,7 +40,7 @@ void BicycleController::WheelSpin(bool braking) {
 void BicycleController::SteeringPose() {
   CycleGeometry& parts = cycleGeometry;
   const float s = customSteerAxis * steerAngle + 5.0f * oscillationSteerEffect;
-  parts.handles->setLocalRotation(engine::fromEuler(0.0f, s, 0.0f) * initialHandlesRotation);
+  parts.handles->setLocalRotation(engine::fromYaw(s) * initialHandlesRotation);
   parts.lowerFork->setLocalRotation(engine::fromEuler(0.0f, s, -customSteerAxis * axisAngle) * initialLowerForkLocalRotaion);
   // Sine and cosine of the bike's yaw, read off its forward axis as the Euler decomposition
   // finds the yaw (the atan2 of its x and z), without the decomposition's trigonometry.

@@ -19,6 +19,11 @@ Quat fromEuler(float pitch, float yaw, float roll) {
                              cy * cx * sz - sy * sx * cz));
 }
 
+Quat fromYaw(float yaw) {
+  const float half = 0.5f * yaw * kDegToRad;
+  return Quat(std::cos(half), 0.0f, std::sin(half), 0.0f);
+}
+
 Vec3 toEuler(const Quat& rotation) {
   // M = Ry * Rx * Rz; glm matrices are indexed [column][row].
   const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
