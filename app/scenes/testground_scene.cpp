@@ -7,13 +7,17 @@
 // The red crate stands where the camera looks, so a drawn frame always shows it at the centre.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/scene_catalog.h"
+#include "platform/content/prefab.h"
+#include "platform/content/resources.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
 #include "platform/physics/colliders.h"
@@ -33,6 +37,10 @@ constexpr float kTerrainSize = 320.0f;  // (m), centred on the origin
 constexpr int kTerrainSamples = 161;
 const Vec3 kCameraPosition{0.0f, 3.4f, -9.0f};
 const Vec3 kMarkerPosition{0.0f, 1.0f, 9.0f};  // centre of the red crate
+// The test ramp (20 m descent into a kicker) on the arena's right, running along +z: its kicker
+// throws the bike onto the level arena towards the hills.
+constexpr const char* kKickerRampPrefab = "prefabs/Props/KickerRamp";
+const Vec3 kKickerRampPosition{14.0f, 0.0f, -32.0f};
 // The tag crash sensors react to; crates carry it, ramps (ridden over) do not.
 constexpr const char* kCrashTag = "Ground";
 
@@ -53,6 +61,17 @@ void addHullCollider(engine::GameObject& object, const engine::Mesh& mesh) {
   std::vector<Vec3> points;
   for (const engine::Vertex& v : mesh.vertices) points.push_back(v.position);
   object.addComponent<engine::ConvexMeshCollider>().setPoints(std::move(points));
+}
+
+// The ramp is content; a ground without content (or without the prefab) goes on without it.
+void placeKickerRamp(engine::Scene& scene) {
+  auto* resources = scene.services().get<engine::Resources>();
+  engine::Prefab* ramp = resources ? resources->load(kKickerRampPrefab) : nullptr;
+  if (!ramp) {
+    engine::Log::warning(std::string("ground: no test ramp, the prefab did not load: ") + kKickerRampPrefab);
+    return;
+  }
+  ramp->instantiate(scene, kKickerRampPosition, engine::identityRotation());
 }
 
 std::shared_ptr<const engine::Mesh> share(engine::Mesh mesh) { return std::make_shared<const engine::Mesh>(std::move(mesh)); }
@@ -170,6 +189,8 @@ void build(app::SceneContext& context) {
                                        kMarkerPosition);
   marker.setTag(kCrashTag);
   addBoxCollider(marker, Vec3(2.0f));
+
+  placeKickerRamp(scene);
 
   // Cones marking the start line.
   const auto cone = share(engine::makeCapsule(0.18f, 0.8f, 10, 3));

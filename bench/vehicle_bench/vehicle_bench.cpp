@@ -41,11 +41,19 @@ constexpr int kLapSteps = 500;
 
 // The step under measurement, kept out of line so that a profiler can single it out:
 //   valgrind --tool=callgrind --toggle-collect='bench::bikeStep*' vehicle_bench --benchmark_filter=BikeStep
+// (bench::bareBikeStep, bench::vehicleStep and bench::raycastVehicleStep for the other cases).
 }  // namespace
 
 namespace bench {
 [[gnu::noinline]] void bikeStep(TestGroundBike& bike) { bike.step(); }
 [[gnu::noinline]] void bareBikeStep(BareTestGround& bare) { bare.step(); }
+[[gnu::noinline]] void vehicleStep(engine::Scene& scene, engine::PhysicsWorld& world) {
+  scene.runFixedStep();
+  world.physicsStep(engine::kFixedStepSeconds);
+}
+[[gnu::noinline]] void raycastVehicleStep(btDiscreteDynamicsWorld& world) {
+  world.stepSimulation(engine::kFixedStepSeconds, 0, engine::kFixedStepSeconds);
+}
 }  // namespace bench
 
 namespace {
@@ -90,6 +98,7 @@ void BM_BareBulletStep(benchmark::State& state) {
   state.counters["statics"] = bare.staticCount();
   state.counters["body_shapes"] = bare.bodyChildCount();
   state.counters["rays"] = bare.rayCount();
+  state.counters["carried_bodies"] = bare.carriedCount();
 }
 
 void BM_VehicleStep(benchmark::State& state) {
@@ -119,15 +128,9 @@ void BM_VehicleStep(benchmark::State& state) {
     }
     steer.frontWheel = vehicle.frontWheels[0];
   }
-  for (int i = 0; i < kWarmUpSteps; ++i) {
-    scene.runFixedStep();
-    world.physicsStep(kDt);
-  }
+  for (int i = 0; i < kWarmUpSteps; ++i) bench::vehicleStep(scene, world);
   const long long before = bench::allocationCount();
-  for (auto _ : state) {
-    scene.runFixedStep();
-    world.physicsStep(kDt);
-  }
+  for (auto _ : state) bench::vehicleStep(scene, world);
   bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
 }
 
@@ -201,9 +204,9 @@ void BM_BulletRaycastVehicleStep(benchmark::State& state) {
     vehicle.addWheel(kCorners[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, 0.3f, tuning, i < 2);
   }
   bare.world.addAction(&vehicle);
-  for (int i = 0; i < kWarmUpSteps; ++i) bare.world.stepSimulation(kDt, 0, kDt);
+  for (int i = 0; i < kWarmUpSteps; ++i) bench::raycastVehicleStep(bare.world);
   const long long before = bench::allocationCount();
-  for (auto _ : state) bare.world.stepSimulation(kDt, 0, kDt);
+  for (auto _ : state) bench::raycastVehicleStep(bare.world);
   bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
   bare.world.removeAction(&vehicle);
 }
