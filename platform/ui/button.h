@@ -4,14 +4,14 @@
 
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/listener_list.h"
 
 namespace engine {
 
 class Button final : public Selectable, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
  public:
   // Called on every click, in order.
-  UiEvent<> onClick;
+  ListenerList<> onClick;
 
   bool press() override;
 

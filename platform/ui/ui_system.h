@@ -15,7 +15,7 @@
 #include "platform/math/types.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/pointer_events.h"
-#include "platform/ui/ui_event.h"
+#include "platform/core/listener_list.h"
 
 union SDL_Event;
 
@@ -73,7 +73,7 @@ class UiSystem final : public FrameSystem {
   Selectable* focused() const { return focused_.get(); }
   void setFocus(Selectable* control);
   // Listeners of the back key (menus close, pause opens).
-  UiEvent<> onCancel;
+  ListenerList<> onCancel;
 
   // A raw window event: mouse, touch, keys and gamepad buttons are used, the rest ignored.
   void handleEvent(const SDL_Event& event);
