@@ -7,6 +7,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
+#include "platform/world/world_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -19,6 +20,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  engine::registerWorldTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_catalog.h"
+#include "app/wiring/content_scenes.h"
 #include "cameras/chase_camera.h"
 #include "events/game_event.h"
 #include "events/game_event_listener.h"
@@ -74,9 +75,7 @@ engine::GameObject* spawnBike(engine::Scene& scene) {
 
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
-  const app::SceneCatalog::Builder* testground = app::sceneCatalog().find("ground");
-  if (!testground) throw engine::EngineError("testground: the bare ground scene is not part of this build");
-  (*testground)(context);
+  app::buildFromFile(context, app::contentScenePath("ground"));
   engine::GameObject* bikeObject = spawnBike(scene);
   if (!bikeObject) return;
 

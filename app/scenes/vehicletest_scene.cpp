@@ -1,6 +1,7 @@
 // The vehicle test: a box car on four raycast wheels on the test ground, driven by the Bike
 // actions (Shift to pedal, A/D or the left stick to steer), with a chase camera.
 #include "app/scene_catalog.h"
+#include "app/wiring/content_scenes.h"
 #include "cameras/chase_camera.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -29,12 +30,7 @@ void addPart(engine::GameObject& object, std::shared_ptr<const engine::Mesh> mes
 
 void build(app::SceneContext& context) {
   engine::Scene& scene = context.scene;
-  const app::SceneCatalog::Builder* ground = app::sceneCatalog().find("ground");
-  if (!ground) {
-    engine::Log::error("The vehicle test needs the test ground scene");
-    return;
-  }
-  (*ground)(context);
+  app::buildFromFile(context, app::contentScenePath("ground"));
   engine::PhysicsWorld::ensure(scene);
 
   engine::Scene::ConstructionBatch batch(scene);

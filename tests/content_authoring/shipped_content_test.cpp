@@ -56,6 +56,29 @@ TEST_F(Shipped, EveryPrefabAndSceneUnderContentLoadsWithoutErrors) {
   EXPECT_EQ(library.errors().count(), 0) << errorText();
 }
 
+// Every scene the game starts by name, each in a scene of its own and run for a few frames: no
+// content error and nothing logged as a warning or an error.
+TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
+  library.loadAssets();
+  int scenes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "scenes")) {
+    const std::string relative = std::filesystem::relative(entry.path(), contentRoot()).generic_string();
+    if (!relative.ends_with(".scene.json")) continue;
+    SCOPED_TRACE(relative);
+    ++scenes;
+    engine::LogCapture sceneLog;
+    engine::Scene own;
+    library.attach(own);
+    engine::FrameLoop ownLoop{own};
+    EXPECT_FALSE(library.loadScene(relative, own).empty());
+    for (int i = 0; i < 3; ++i) ownLoop.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(library.errors().count(), 0) << errorText();
+    EXPECT_EQ(sceneLog.count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(sceneLog.count(engine::LogLevel::Error), 0);
+  }
+  EXPECT_GE(scenes, 2);
+}
+
 TEST_F(Shipped, CrateIsABoxThatFalls) {
   engine::Prefab* crate = library.loadPrefab("prefabs/Props/Crate");
   ASSERT_NE(crate, nullptr) << errorText();
