@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "cameras/cameras_types.h"
 #include "events/events_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
@@ -23,6 +24,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerWorldTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
+  registerCamerasTypes(registry);
 }
 
 }  // namespace app
