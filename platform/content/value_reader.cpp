@@ -336,8 +336,12 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
     if (type) {
       for (ArgKind kind : {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::Text, ArgKind::Object}) {
         if (type->findMethod(name, kind)) {
-          return fail(path.key("method"), typeName + "." + name + " takes " + kindWord(kind) + ", not " +
-                                              kindWord(kinds.front()));
+          std::string problem = typeName;
+          problem.append(".").append(name).append(" takes ");
+          problem += kindWord(kind);
+          problem += ", not ";
+          problem += kindWord(kinds.front());
+          return fail(path.key("method"), problem);
         }
       }
     }

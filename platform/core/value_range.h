@@ -49,10 +49,10 @@ struct ValueRange {
 namespace ranges {
 inline constexpr ValueRange kAnyNumber{"number", "", -1e6, 1e6};
 inline constexpr ValueRange kMass{"mass", "kg", 0.0, 1e5, true};
-inline constexpr ValueRange kLength{"length", "m", 0.0, 1e4, true};           // sizes and radii
+inline constexpr ValueRange kLength{"length", "m", 0.0, 1e4, true};  // sizes and radii
 inline constexpr ValueRange kLengthOrZero{"length", "m", 0.0, 1e4};
-inline constexpr ValueRange kOffset{"offset", "m", -1e4, 1e4};                 // local positions
-inline constexpr ValueRange kPosition{"position", "m", -1e5, 1e5};             // world positions
+inline constexpr ValueRange kOffset{"offset", "m", -1e4, 1e4};      // local positions
+inline constexpr ValueRange kPosition{"position", "m", -1e5, 1e5};  // world positions
 inline constexpr ValueRange kSpeed{"speed", "m/s", 0.0, 1e3};
 inline constexpr ValueRange kAngularSpeed{"angular speed", "rad/s", 0.0, 1e4, true};
 inline constexpr ValueRange kForce{"force", "N", -1e7, 1e7};

@@ -95,7 +95,8 @@ void GroundLayout::layRoad(Terrain& terrain) {
   Material asphalt;
   asphalt.texture = std::make_shared<const Texture>(makeRoadTexture());
   asphalt.specular = 0.1f;
-  auto& renderer = surface.addComponent<MeshRenderer>(std::make_shared<const Mesh>(makeRibbon(path, road.width)), asphalt);
+  auto& renderer =
+      surface.addComponent<MeshRenderer>(std::make_shared<const Mesh>(makeRibbon(path, road.width)), asphalt);
   renderer.setCastShadows(false);
 }
 

@@ -26,27 +26,27 @@ struct FlatArea {
 };
 
 struct RoadSettings {
-  std::vector<Vec3> points;   // centre line (world x, z; heights follow the land); none: no road
-  float width = 7.0f;         // (m) of the drawn surface
+  std::vector<Vec3> points;       // centre line (world x, z; heights follow the land); none: no road
+  float width = 7.0f;             // (m) of the drawn surface
   float flattenHalfWidth = 4.5f;  // (m) of the road bed pressed into the land
   float flattenBlend = 7.0f;      // (m)
-  int smoothingPasses = 6;    // of the heights along the line, so that grades stay rideable
-  float lift = 0.04f;         // (m) of the drawn surface above its bed
+  int smoothingPasses = 6;        // of the heights along the line, so that grades stay rideable
+  float lift = 0.04f;             // (m) of the drawn surface above its bed
 };
 
 struct PlacedProp {
   std::string kind = "crate";  // crate (a box), ramp, tree, post (a capsule)
   std::string name;            // object name; empty: the kind's usual name
   std::string tag = "Untagged";
-  Vec3 position{0.0f};         // (m), world
-  float yaw = 0.0f;            // (degrees) about y
+  Vec3 position{0.0f};  // (m), world
+  float yaw = 0.0f;     // (degrees) about y
   // crate: edge lengths; ramp: width, height, length; tree: height in y; post: radius in x,
   // height in y (m).
   Vec3 size{1.0f};
   Vec4 color{1.0f};
-  float shade = 0.0f;          // tree: crown shade, 0 to 1
-  bool solid = true;           // a collider: box for crates, the hull for ramps
-  bool onGround = false;       // position.y is above the terrain at x, z
+  float shade = 0.0f;     // tree: crown shade, 0 to 1
+  bool solid = true;      // a collider: box for crates, the hull for ramps
+  bool onGround = false;  // position.y is above the terrain at x, z
 };
 
 class GroundLayout final : public Component {

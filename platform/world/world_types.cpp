@@ -44,14 +44,15 @@ void registerWorldTypes(TypeRegistry& registry) {
   registry.add<GroundLayout>("GroundLayout")
       .field("flatAreas", &GroundLayout::flatAreas)
       .field("road", &GroundLayout::road)
-      .property("props", [](const GroundLayout& g) { return g.props; },
-                [](GroundLayout& g, std::vector<PlacedProp> props) { g.props = std::move(props); },
-                [](const std::vector<PlacedProp>& props) {
-                  for (const PlacedProp& p : props) {
-                    if (std::string why = propKindProblem(p); !why.empty()) return why;
-                  }
-                  return std::string();
-                });
+      .property(
+          "props", [](const GroundLayout& g) { return g.props; },
+          [](GroundLayout& g, std::vector<PlacedProp> props) { g.props = std::move(props); },
+          [](const std::vector<PlacedProp>& props) {
+            for (const PlacedProp& p : props) {
+              if (std::string why = propKindProblem(p); !why.empty()) return why;
+            }
+            return std::string();
+          });
   registry.add<EmitContinuously>("EmitContinuously");
 }
 

@@ -71,7 +71,9 @@ TEST_F(GroundLayouts, PlacesPropsAndLaysTheRoad) {
 
 TEST_F(GroundLayouts, AnUnknownPropKindIsRefusedWithItsPlace) {
   EXPECT_EQ(instantiate(R"({"root": {"components": [{"type": "GroundLayout", "fields": {
-      "props": [{"kind": "castle"}]}}]}})", "Castle"), nullptr);
+      "props": [{"kind": "castle"}]}}]}})",
+                        "Castle"),
+            nullptr);
   ASSERT_FALSE(library.errors().all().empty());
   EXPECT_EQ(library.errors().all()[0].path, "/root/components/0/fields/props");
   EXPECT_NE(library.errors().all()[0].message.find("\"castle\""), std::string::npos);
@@ -80,7 +82,8 @@ TEST_F(GroundLayouts, AnUnknownPropKindIsRefusedWithItsPlace) {
 TEST_F(GroundLayouts, APrefabInstancePlacesACopyUnderItsObject) {
   ASSERT_NE(library.loadPrefabText("Test/Ground", kGround), nullptr) << errorText();
   engine::GameObject* holder = instantiate(R"({"root": {"name": "Holder", "components": [
-      {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "Test/Ground"}}}]}})", "Holder");
+      {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "Test/Ground"}}}]}})",
+                                           "Holder");
   ASSERT_NE(holder, nullptr) << errorText();
   engine::GameObject* copy = holder->getComponent<engine::PrefabInstance>()->instance();
   ASSERT_NE(copy, nullptr);
