@@ -91,6 +91,8 @@ HouseAdOverlay& HouseAdOverlay::build(engine::Scene& scene) {
   auto& canvas = root.addComponent<engine::Canvas>();
   canvas.referenceResolution = {Layout::kReferenceWidth, Layout::kReferenceHeight};
   canvas.matchWidthOrHeight = 0.5f;
+  // Only the ad gets input while it shows: keys, buttons and the back key included.
+  canvas.modal = true;
   // Presses anywhere on the overlay climb to here and stop.
   root.addComponent<PressCatcher>();
   auto& overlay = root.addComponent<HouseAdOverlay>();
@@ -184,7 +186,6 @@ void HouseAdOverlay::present(const std::string& headline, const std::string& cal
   close_->gameObject().setActive(false);
   revealCloseWhenDue();
   fitCardToCanvas();
-  dropFocusOutside();
 }
 
 void HouseAdOverlay::clear() { picture_->setSprite(nullptr); }
@@ -198,7 +199,6 @@ engine::Button& HouseAdOverlay::callToActionButton() const { return *callToActio
 void HouseAdOverlay::update() {
   revealCloseWhenDue();
   fitCardToCanvas();
-  dropFocusOutside();
 }
 
 void HouseAdOverlay::revealCloseWhenDue() {
@@ -216,29 +216,18 @@ void HouseAdOverlay::fitCardToCanvas() {
   card_->transform().setLocalScale({scale, scale, 1.0f});
 }
 
-bool HouseAdOverlay::contains(const engine::Component& component) const {
-  for (const engine::Transform* t = &component.transform(); t; t = t->parent()) {
-    if (&t->gameObject() == &gameObject()) return true;
-  }
-  return false;
-}
-
-void HouseAdOverlay::dropFocusOutside() {
-  auto* ui = scene().services().get<engine::UiSystem>();
-  if (!ui) return;
-  if (engine::Selectable* focused = ui->focused(); focused && !contains(*focused)) ui->setFocus(nullptr);
-}
-
 void HouseAdOverlay::onEnable() {
-  if (cancelListener_ != 0) return;
-  cancelListener_ = engine::UiSystem::ensure(scene()).onCancel.addListener([this] {
+  // The canvas on this object: the field is set only after the first enable, in build().
+  engine::Canvas* canvas = canvas_ ? canvas_.get() : getComponent<engine::Canvas>();
+  if (cancelListener_ != 0 || !canvas) return;
+  cancelListener_ = canvas->onCancel.addListener([this] {
     if (closeButtonVisible() && onCloseRequested) onCloseRequested();
   });
 }
 
 void HouseAdOverlay::onDisable() {
   if (cancelListener_ == 0) return;
-  if (auto* ui = scene().services().get<engine::UiSystem>()) ui->onCancel.removeListener(cancelListener_);
+  if (canvas_) canvas_->onCancel.removeListener(cancelListener_);
   cancelListener_ = 0;
 }
 

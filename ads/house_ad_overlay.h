@@ -3,12 +3,9 @@
 // button and, once its delay has passed in unscaled time, a small close button in the card's
 // top-right corner. Escape / gamepad B work as the close button, and only while it shows.
 //
-// Lives on the root object of its own canvas (built by build()); HouseAdPresenter drives it. It
-// only reports taps; deciding what a tap means is the presenter's business.
-//
-// Limitations: the back key reaches every other listener of the UI's cancel too (a pause menu
-// would hear it), and a keyboard move and confirm handled within one frame can still focus and
-// press a control under the overlay; focus outside the overlay is dropped every frame.
+// Lives on the root object of its own modal canvas (built by build()): while it shows, pointer,
+// keyboard, gamepad and back-key input reach nothing else. HouseAdPresenter drives it. It only
+// reports taps; deciding what a tap means is the presenter's business.
 #pragma once
 
 #include <functional>
@@ -70,8 +67,6 @@ class HouseAdOverlay final : public engine::Component {
  private:
   void revealCloseWhenDue();
   void fitCardToCanvas();
-  void dropFocusOutside();
-  bool contains(const engine::Component& component) const;
 
   engine::Ref<engine::Canvas> canvas_;
   engine::Ref<engine::GameObject> card_;
@@ -84,5 +79,5 @@ class HouseAdOverlay final : public engine::Component {
   engine::Ref<engine::Button> close_;
   double shownAt_ = 0.0;       // unscaled clock time of present() (s)
   double closeDelay_ = 0.0;    // (s)
-  int cancelListener_ = 0;     // id in the UI's cancel listeners, 0 when none
+  int cancelListener_ = 0;     // id in the canvas's back-key listeners, 0 when none
 };

@@ -47,6 +47,7 @@ Options:
   --prefs PATH           where the preference store lives
   --config PATH|URL      where the remote configuration comes from
   --content DIR          load the game's data from DIR instead of content/
+  --track N              the track to ride (trackride), counted from 1
 )";
 }
 
@@ -84,6 +85,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
          double s = 0;
          if (!parseNumber(v, s) || s < 0) return false;
          o.screenshotAt = s;
+         return true;
+       }},
+      {"--track", [&](const std::string& v) {
+         long long n = 0;
+         if (!parseInteger(v, n) || n < 1 || n > 9999) return false;
+         o.track = static_cast<int>(n);
          return true;
        }},
       {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},

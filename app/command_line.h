@@ -23,6 +23,7 @@ struct Options {
   std::string configSource;
   std::string contentDir;
   unsigned long long seed = 1;
+  std::optional<int> track;            // the track to ride, counted from 1
 };
 
 struct ParseResult {

@@ -2,6 +2,8 @@
 
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
+#include "menus/menus_types.h"
+#include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
@@ -9,6 +11,8 @@
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
 #include "platform/world/world_types.h"
+#include "race/race_types.h"
+#include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
 
@@ -22,9 +26,13 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
   engine::registerWorldTypes(registry);
+  engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
   registerCamerasTypes(registry);
+  registerMenusTypes(registry);
+  registerRiderTypes(registry);
+  registerRaceTypes(registry);
 }
 
 }  // namespace app

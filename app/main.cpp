@@ -16,8 +16,10 @@
 #include "app/wiring/content_scenes.h"
 #include "app/wiring/game_script_host.h"
 #include "app/wiring/platform_services.h"
+#include "app/wiring/track_option.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
+#include "menus/menu_manager.h"
 #include "platform/content/content_library.h"
 #include "platform/core/errors.h"
 #include "platform/core/frame_loop.h"
@@ -107,6 +109,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options.track) {
+    if (const std::string refusal = app::trackRefusal(contentDir, *options.track); !refusal.empty()) {
+      std::fprintf(stderr, "bikegame: %s\n", refusal.c_str());
+      return 2;
+    }
+  }
+
   const std::string sceneName = options.scene.empty() ? "testground" : options.scene;
   const std::optional<app::SceneCatalog::Builder> builder = app::findScene(sceneName, contentDir);
   if (!builder) {
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
   // The game's data outlives the scene that uses it.
   engine::ContentLibrary content(contentDir);
   engine::Scene scene;
+  scene.random().setSeed(options.seed);
   engine::FrameLoop loop(scene);
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
@@ -143,6 +153,12 @@ int main(int argc, char** argv) {
   }
   const int raiseObserver = Vorlo::GameEvents::GameEvent::addRaiseObserver([&](const auto& event) {
     if (trace) trace->write("event", {{"name", event.name()}});
+  });
+  const int menuObserver = Vorlo::Menus::MenuManager::addCurrentMenuObserver([&](const Vorlo::Menus::Menu* current) {
+    if (!trace) return;
+    nlohmann::json name = nullptr;
+    if (current && current->MenuType()) name = current->MenuType()->name();
+    trace->write("menu", {{"current", name}});
   });
 
   try {
@@ -157,6 +173,7 @@ int main(int argc, char** argv) {
   content.loadAssets();
   content.attach(scene);
   app::installPlatformServices(scene, options, contentDir);
+  if (options.track) app::chooseTrack(scene, *options.track);
   app::SceneContext context{scene, options};
   (*builder)(context);
 
@@ -178,6 +195,7 @@ int main(int argc, char** argv) {
   }
   if (runner) scene.removeSystem(*runner);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
+  Vorlo::Menus::MenuManager::removeCurrentMenuObserver(menuObserver);
   const int status = frontend->finish();
   engine::Log::info("bikegame stopped after " + std::to_string(scene.clock().frameCount()) + " frames");
   if (trace) trace->writeEnd();

@@ -172,8 +172,17 @@ ScriptParse parseScript(const std::string& text) {
     return result;
   }
   for (auto it = document.begin(); it != document.end(); ++it) {
-    if (it.key() != "steps") {
+    if (it.key() != "steps" && it.key() != "clock") {
       result.error = "unknown top-level key \"" + it.key() + "\"";
+      return result;
+    }
+  }
+  if (document.contains("clock")) {
+    const json& clock = document["clock"];
+    if (clock == "unscaled") {
+      result.script.clock = ScriptClock::Unscaled;
+    } else if (clock != "game") {
+      result.error = "\"clock\" must be \"game\" or \"unscaled\"";
       return result;
     }
   }

@@ -1,4 +1,5 @@
-// A timed playtest script: what to press, click, touch, sample and when, in game seconds.
+// A timed playtest script: what to press, click, touch, sample and when, in game seconds, or in
+// unscaled seconds with "clock": "unscaled" (so a script can drive a paused game).
 //
 //   {"steps": [{"at": 0.5, "hold": "<Keyboard>/shift"}, {"at": 60, "quit": true}]}
 //
@@ -17,7 +18,7 @@ struct ScriptStep {
   enum class Action { Hold, Release, Set, Click, Pointer, Sample, Screenshot, Quit };
   enum class PointerPhase { Down, Drag, Up };
 
-  double at = 0.0;  // game seconds since start
+  double at = 0.0;  // seconds since start on the script's clock
   Action action = Action::Quit;
   std::string target;                // control path (hold, release, set), object name or path (click), file (screenshot)
   std::vector<float> value;          // set: 1 to 4 components
@@ -25,11 +26,16 @@ struct ScriptStep {
   int pointerId = 0;                 // pointer: finger id
   engine::Vec2 position{0.0f};       // pointer: screen pixels
   std::vector<std::string> samples;  // sample: "tag:NAME" or "var:NAME"
-  std::optional<double> every;       // sample: period in game seconds; absent = every frame
+  std::optional<double> every;       // sample: period in seconds of the script's clock; absent = every frame
   int index = 0;                     // position in the file, for messages
 };
 
+// What `at` and `every` count: game time (stands still while paused) or unscaled time, which
+// counts real frame durations (frames x frame duration in a headless run).
+enum class ScriptClock { Game, Unscaled };
+
 struct Script {
+  ScriptClock clock = ScriptClock::Game;
   std::vector<ScriptStep> steps;  // sorted by `at`, file order kept among equal times
 };
 

@@ -16,8 +16,12 @@ nlohmann::json vec(const engine::Vec3& v) { return nlohmann::json::array({v.x, v
 ScriptRunner::ScriptRunner(Script script, engine::Scene& scene, ScriptHost& host, TraceWriter* trace)
     : script_(std::move(script)), scene_(scene), host_(host), trace_(trace) {}
 
+double ScriptRunner::now() const {
+  return script_.clock == ScriptClock::Unscaled ? scene_.clock().unscaledTime() : scene_.clock().time();
+}
+
 void ScriptRunner::pollInput() {
-  const double now = scene_.clock().time();
+  const double now = this->now();
   while (next_ < script_.steps.size() && script_.steps[next_].at <= now + kTimeTolerance && !quit_) {
     run(script_.steps[next_]);
     ++next_;
@@ -79,7 +83,7 @@ void ScriptRunner::run(const ScriptStep& step) {
 
 void ScriptRunner::endFrame() {
   if (!trace_) return;
-  const double now = scene_.clock().time();
+  const double now = this->now();
   for (Sampling& s : samplings_) {
     if (s.every) {
       if (now + kTimeTolerance < s.nextAt) continue;

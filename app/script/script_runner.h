@@ -1,7 +1,8 @@
 // Plays a script against the running game and writes what it did and saw into the trace.
 //
-// Due steps run in the input phase of the first frame whose game time has reached their `at`;
-// samples are taken at the end of the frame, after everything moved.
+// Due steps run in the input phase of the first frame whose time on the script's clock (game or
+// unscaled) has reached their `at`; samples are taken at the end of the frame, after everything
+// moved.
 #pragma once
 
 #include <string>
@@ -38,6 +39,8 @@ class ScriptRunner final : public engine::FrameSystem {
     double nextAt;
   };
 
+  // Seconds since start on the script's clock.
+  double now() const;
   void run(const ScriptStep& step);
   void sample(const std::string& what);
 

@@ -6,34 +6,9 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
-namespace {
-
-// The object of that name or path, active or not (the UI's own lookup sees active ones only).
-engine::GameObject* findAnyObject(engine::Scene& scene, const std::string& nameOrPath) {
-  const auto slash = nameOrPath.find('/');
-  for (engine::GameObject* root : scene.rootObjects()) {
-    if (slash == std::string::npos) {
-      if (root->name() == nameOrPath) return root;
-      std::vector<engine::Transform*> pending(root->transform().children().begin(), root->transform().children().end());
-      while (!pending.empty()) {
-        engine::Transform* t = pending.back();
-        pending.pop_back();
-        if (t->gameObject().name() == nameOrPath) return &t->gameObject();
-        pending.insert(pending.end(), t->children().begin(), t->children().end());
-      }
-    } else if (root->name() == nameOrPath.substr(0, slash)) {
-      if (engine::Transform* t = root->transform().find(nameOrPath.substr(slash + 1))) return &t->gameObject();
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 GameScriptHost::GameScriptHost(engine::Scene& scene, bool canDraw, VariableLookup variables)
     : scene_(scene), canDraw_(canDraw), variables_(std::move(variables)) {}
 
@@ -53,15 +28,19 @@ std::string GameScriptHost::setControl(const std::string& path, const std::vecto
 }
 
 ScriptHost::ClickResult GameScriptHost::click(const std::string& nameOrPath) {
+  using Outcome = engine::UiSystem::ClickOutcome;
   // A click looks for the UI system and never makes one: a scene without a canvas has no buttons.
   engine::UiSystem* ui = scene_.services().get<engine::UiSystem>();
-  if (ui && ui->click(nameOrPath)) return {true, ""};
-  engine::GameObject* object = findAnyObject(scene_, nameOrPath);
-  if (!object) return {false, "missing"};
-  if (!object->activeInHierarchy()) return {false, "inactive"};
-  auto* control = object->getComponent<engine::Selectable>();
-  if (!control) return {false, "not a button or toggle"};
-  if (!control->isInteractive()) return {false, "not interactable"};
+  if (!ui) return {false, "missing"};
+  switch (ui->clickNamed(nameOrPath)) {
+    case Outcome::Pressed: return {true, ""};
+    case Outcome::Missing: return {false, "missing"};
+    case Outcome::Inactive: return {false, "inactive"};
+    case Outcome::NotAControl: return {false, "not a button or toggle"};
+    case Outcome::NotInteractable: return {false, "not interactable"};
+    case Outcome::BehindModal: return {false, "under a modal canvas"};
+    case Outcome::Refused: return {false, "refused"};
+  }
   return {false, "refused"};
 }
 

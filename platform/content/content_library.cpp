@@ -287,19 +287,19 @@ AssetSource::Lookup ContentLibrary::lookupPrefab(std::string_view resourcePath) 
     return found;
   }
   const std::string file = std::string(resourcePath) + ".prefab.json";
-  const std::optional<std::filesystem::path> full = resolveContentPath(root_, file);
-  std::error_code ec;
-  if (!full) {
+  if (!resolveContentPath(root_, file)) {
     found.ref.status = ResolvedRef::Status::Failed;
     found.problem = "the Resources path \"" + std::string(resourcePath) + "\" leaves the content folder";
     return found;
   }
-  if (!std::filesystem::is_regular_file(*full, ec)) {
+  const std::optional<std::string> existing = prefabFileFor(resourcePath);
+  if (!existing) {
     found.ref.status = ResolvedRef::Status::Failed;
-    found.problem = "no prefab at the Resources path \"" + std::string(resourcePath) + "\" (expected the file " + file + ")";
+    found.problem = "no prefab at the Resources path \"" + std::string(resourcePath) + "\" (expected the file " + file +
+                    " or " + kPrefabsFolder + file + ")";
     return found;
   }
-  Prefab* prefab = compilePrefab(resourcePath, readFile(file), file);
+  Prefab* prefab = compilePrefab(resourcePath, readFile(*existing), *existing);
   if (prefab) {
     found.ref.status = ResolvedRef::Status::Found;
     found.ref.object = prefab;
@@ -307,6 +307,16 @@ AssetSource::Lookup ContentLibrary::lookupPrefab(std::string_view resourcePath) 
     found.ref.status = ResolvedRef::Status::NotBuilt;
   }
   return found;
+}
+
+std::optional<std::string> ContentLibrary::prefabFileFor(std::string_view resourcePath) const {
+  const std::string file = std::string(resourcePath) + ".prefab.json";
+  for (const std::string& candidate : {file, std::string(kPrefabsFolder) + file}) {
+    const std::optional<std::filesystem::path> full = resolveContentPath(root_, candidate);
+    std::error_code ec;
+    if (full && std::filesystem::is_regular_file(*full, ec)) return candidate;
+  }
+  return std::nullopt;
 }
 
 Prefab* ContentLibrary::loadPrefab(std::string_view resourcePath) {

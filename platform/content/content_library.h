@@ -5,7 +5,7 @@
 //   *.assets.json   {"assets": [{"id": "events/crash", "type": "GameEvent", "name": "Crash",
 //                                "fields": {...}}]}
 //   *.prefab.json   {"root": object}; the Resources path "Tracks/Track 3" names
-//                   "Tracks/Track 3.prefab.json"
+//                   "Tracks/Track 3.prefab.json" or "prefabs/Tracks/Track 3.prefab.json"
 //   *.scene.json    {"objects": [object, ...]}
 // (objects: see object_document.h; field values: bool, number, text, [x, y], [x, y, z], [x, y, z, w]
 // (colours are [r, g, b, a]), lists, records,
@@ -65,6 +65,12 @@ class ContentLibrary final : public AssetSource {
   Asset* findAssetByName(std::string_view name) const;
   // Every loaded asset, in load order.
   std::vector<Asset*> assets() const;
+
+  // Resources paths are looked up from the content folder, then from its prefabs folder, so that
+  // "Tracks/Track 3" finds prefabs/Tracks/Track 3.prefab.json and "prefabs/Bike" the bike.
+  static constexpr const char* kPrefabsFolder = "prefabs/";
+  // The file (relative to the folder) that holds the prefab at `resourcePath`, when one exists.
+  std::optional<std::string> prefabFileFor(std::string_view resourcePath) const;
 
   // The prefab at a Resources path ("Tracks/Track 3"), loaded on first use and kept. nullptr (the
   // errors are logged) when the file is missing, outside the folder or has nothing buildable.

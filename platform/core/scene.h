@@ -10,6 +10,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/game_object.h"
+#include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/services.h"
 
@@ -95,6 +96,8 @@ class Scene {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The seeded random numbers of this scene (seed 1 unless the game sets another).
+  Random& random() { return random_; }
 
  private:
   friend class GameObject;
@@ -118,6 +121,7 @@ class Scene {
   std::vector<int> systemOrders_;
   Clock clock_;
   Scheduler scheduler_;
+  Random random_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;     // live updatable components, sorted by order then sequence
   std::vector<Component*> newComponents_;  // registered since the last merge

@@ -21,4 +21,9 @@ float fractalNoise2(float x, float y, int octaves, int seed) {
   return norm > 0.0f ? sum / norm * 1.6f : 0.0f;
 }
 
+float perlin01(float x, float y) {
+  const float n = stb_perlin_noise3(x, y, 0.0f, 0, 0, 0);
+  return n < -1.0f ? 0.0f : n > 1.0f ? 1.0f : 0.5f * (n + 1.0f);
+}
+
 }  // namespace engine

@@ -7,4 +7,7 @@ namespace engine {
 // before), about -1..1. Coordinates are in noise periods; `seed` picks an unrelated pattern.
 float fractalNoise2(float x, float y, int octaves, int seed);
 
+// One octave of 2D Perlin noise mapped into [0, 1] (0.5 on the integer grid).
+float perlin01(float x, float y);
+
 }  // namespace engine

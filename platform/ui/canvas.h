@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/types.h"
+#include "platform/core/listener_list.h"
 
 namespace engine {
 
@@ -27,6 +28,12 @@ class Canvas final : public Component {
   int sortingOrder = 0;
   // The camera handed to pointer events as the pressing camera; empty for screen overlays.
   Ref<Component> worldCamera;
+  // While a modal root canvas is shown, it alone receives pointer, keyboard, gamepad and back-key
+  // input (the topmost one, when several are shown): presses never reach what lies under it.
+  bool modal = false;
+  // The back key (Escape, gamepad B) while this canvas is the modal one; the UI system's own
+  // onCancel listeners do not hear it then.
+  ListenerList<> onCancel;
 
   // Canvas units to pixels for a screen of that size.
   float scaleFactorFor(int screenWidth, int screenHeight) const;

@@ -1,6 +1,7 @@
 #include "platform/ui/picture_description.h"
 
 #include "platform/core/errors.h"
+#include "platform/ui/track_map.h"
 
 namespace engine {
 
@@ -17,11 +18,13 @@ std::string pictureDescriptionProblem(const PictureDescription& d) {
     if (!(d.radius >= 0.0f)) return "expected a corner radius of 0 or more (pixels)";
     return {};
   }
-  if (d.kind != "star" && d.kind != "padlock" && d.kind != "disc") {
-    return "unknown picture kind \"" + d.kind + "\" (expected none, roundedPanel, star, padlock or disc)";
+  if (d.kind != "star" && d.kind != "padlock" && d.kind != "disc" && d.kind != "trackMap") {
+    return "unknown picture kind \"" + d.kind + "\" (expected none, roundedPanel, star, padlock, disc or trackMap)";
   }
   if (!inRange(d.size)) return "expected a picture size of 1 to 4096 pixels";
   if (d.kind == "star" && (d.points < 3 || d.points > 64)) return "expected a star of 3 to 64 points";
+  if (d.kind == "trackMap" && (d.size < 8 || d.size > 512)) return "expected a track map of 8 to 512 pixels";
+  if (d.kind == "trackMap" && d.path.size() < 2) return "expected a track map path of at least two points";
   if (d.kind == "star" && !(d.innerRatio > 0.0f && d.innerRatio <= 1.0f)) return "expected an inner ratio above 0 and up to 1";
   return {};
 }
@@ -32,6 +35,7 @@ Sprite buildPicture(const PictureDescription& d) {
   if (d.kind == "star") return makeStar(d.size, d.points, d.innerRatio);
   if (d.kind == "padlock") return makePadlock(d.size);
   if (d.kind == "disc") return makeDisc(d.size);
+  if (d.kind == "trackMap") return makeTrackMap(d.size, d.path, d.color);
   return nullptr;
 }
 

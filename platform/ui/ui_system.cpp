@@ -130,7 +130,9 @@ void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
 
 Graphic* UiSystem::raycast(Vec2 screenPosition) {
   updateLayout();
+  const Canvas* modal = topmostModal();
   for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
+    if (modal && *canvas != modal) continue;
     graphics_.clear();
     collectGraphics((*canvas)->gameObject(), graphics_);
     for (auto g = graphics_.rbegin(); g != graphics_.rend(); ++g) {
@@ -243,11 +245,59 @@ bool UiSystem::injectPointerUp(long long pointerId, Vec2 screenPosition) {
 
 // --- Programmatic presses ------------------------------------------------------------------------
 
-bool UiSystem::click(std::string_view objectName) {
-  GameObject* object = scene_.find(objectName);
-  if (!object) return false;
-  Selectable* control = object->getComponent<Selectable>();
-  return control && click(*control);
+namespace {
+
+// Splits "A/B/C" into its names.
+std::vector<std::string_view> pathNames(std::string_view path) {
+  std::vector<std::string_view> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    names.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) return names;
+    start = slash + 1;
+  }
+}
+
+// Whether the object's path from its root ends with `names`.
+bool pathEndsWith(const Transform& object, const std::vector<std::string_view>& names) {
+  const Transform* t = &object;
+  for (auto name = names.rbegin(); name != names.rend(); ++name, t = t->parent()) {
+    if (!t || t->gameObject().name() != *name) return false;
+  }
+  return true;
+}
+
+// Objects whose path ends with `names`, active or not, in hierarchy order.
+void collectByPath(Transform& t, const std::vector<std::string_view>& names, std::vector<GameObject*>& out) {
+  if (t.gameObject().isAlive() && pathEndsWith(t, names)) out.push_back(&t.gameObject());
+  for (Transform* child : t.children()) collectByPath(*child, names, out);
+}
+
+}  // namespace
+
+UiSystem::ClickOutcome UiSystem::clickNamed(std::string_view nameOrPath) {
+  const std::vector<std::string_view> names = pathNames(nameOrPath);
+  std::vector<GameObject*> candidates;
+  for (GameObject* root : scene_.rootObjects()) collectByPath(root->transform(), names, candidates);
+  // Outcomes in the order of how close a candidate came to being pressed.
+  ClickOutcome nearest = ClickOutcome::Missing;
+  for (GameObject* object : candidates) {
+    ClickOutcome outcome = ClickOutcome::Inactive;
+    Selectable* control = object->activeInHierarchy() ? object->getComponent<Selectable>() : nullptr;
+    if (!object->activeInHierarchy()) {
+      outcome = ClickOutcome::Inactive;
+    } else if (!control) {
+      outcome = ClickOutcome::NotAControl;
+    } else if (!control->isInteractive()) {
+      outcome = ClickOutcome::NotInteractable;
+    } else if (!reachable(*control)) {
+      outcome = ClickOutcome::BehindModal;
+    } else {
+      return click(*control) ? ClickOutcome::Pressed : ClickOutcome::Refused;
+    }
+    if (static_cast<int>(outcome) > static_cast<int>(nearest)) nearest = outcome;
+  }
+  return nearest;
 }
 
 bool UiSystem::click(Selectable& control) {
@@ -260,7 +310,10 @@ bool UiSystem::click(Selectable& control) {
 
 void UiSystem::collectSelectables(std::vector<Selectable*>& out) {
   out.clear();
-  for (Canvas* canvas : canvases_) canvas->gameObject().getComponentsInChildren<Selectable>(out);
+  const Canvas* modal = topmostModal();
+  for (Canvas* canvas : canvases_) {
+    if (!modal || canvas == modal) canvas->gameObject().getComponentsInChildren<Selectable>(out);
+  }
   std::erase_if(out, [](Selectable* s) { return !s->isInteractive(); });
 }
 
@@ -326,13 +379,38 @@ bool UiSystem::navigate(NavigationMove move) {
 
 bool UiSystem::submit() {
   Selectable* current = focused_.get();
-  return current && click(*current);
+  return current && reachable(*current) && click(*current);
 }
 
 bool UiSystem::cancel() {
-  if (onCancel.listenerCount() == 0) return false;
-  onCancel.invoke("cancel", nullptr);
+  Canvas* modal = modalCanvas();
+  ListenerList<>& listeners = modal ? modal->onCancel : onCancel;
+  if (listeners.listenerCount() == 0) return false;
+  listeners.invoke("cancel", modal);
   return true;
+}
+
+// --- Modal canvases ------------------------------------------------------------------------------
+
+Canvas* UiSystem::topmostModal() const {
+  for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
+    if ((*canvas)->modal && (*canvas)->isActiveAndEnabled()) return *canvas;
+  }
+  return nullptr;
+}
+
+Canvas* UiSystem::modalCanvas() {
+  collectCanvases();
+  return topmostModal();
+}
+
+bool UiSystem::reachable(const Component& component) {
+  const Canvas* modal = modalCanvas();
+  if (!modal) return true;
+  for (const Transform* t = &component.transform(); t; t = t->parent()) {
+    if (&t->gameObject() == &modal->gameObject()) return true;
+  }
+  return false;
 }
 
 // --- Window events -------------------------------------------------------------------------------
@@ -405,7 +483,10 @@ void UiSystem::handleEvent(const SDL_Event& event) {
 
 void UiSystem::pollInput() {
   // A focused control that went away (hidden menu) loses the focus.
-  if (Selectable* current = focused_.get(); current && !current->isInteractive()) setFocus(nullptr);
+  // So does one under a modal canvas that has just been shown.
+  if (Selectable* current = focused_.get(); current && (!current->isInteractive() || !reachable(*current))) {
+    setFocus(nullptr);
+  }
 }
 
 const UiDrawList& UiSystem::buildDrawList() {

@@ -58,21 +58,33 @@ class UiSystem final : public FrameSystem {
   Graphic* raycast(Vec2 screenPosition);
 
   // --- Programmatic presses, as a user click would do them ------------------------------------
-  // Clicks the Button or flips the Toggle on the active object with that name (or path "A/B");
-  // false when there is none, or it is inactive or not interactable.
-  bool click(std::string_view objectName);
+  enum class ClickOutcome { Pressed, Missing, Inactive, NotAControl, NotInteractable, BehindModal, Refused };
+  // Clicks the Button or flips the Toggle of that object name, or of the object whose path ends
+  // with "A/B" (names repeat across menus; a path tells them apart). Of the objects that match,
+  // the first active, interactable control that input can reach (not under a modal canvas) is
+  // pressed; otherwise the outcome says why the nearest candidate was not.
+  ClickOutcome clickNamed(std::string_view nameOrPath);
+  bool click(std::string_view nameOrPath) { return clickNamed(nameOrPath) == ClickOutcome::Pressed; }
   bool click(Selectable& control);
+
+  // --- Modal canvases -------------------------------------------------------------------------
+  // The topmost shown modal root canvas, or nullptr: while there is one, only it gets input.
+  Canvas* modalCanvas();
+  // Whether input may reach the component: true without a modal canvas, else when the component
+  // lies under the modal canvas.
+  bool reachable(const Component& component);
 
   // --- Keyboard and gamepad -------------------------------------------------------------------
   // Moves the focus; the first move focuses the top-left control. False when nothing can focus.
   bool navigate(NavigationMove move);
   // Presses the focused control; false when none is focused.
   bool submit();
-  // The back key (Escape, gamepad B): notifies onCancel; false when it has no listener.
+  // The back key (Escape, gamepad B): notifies the modal canvas's onCancel when one is shown, else
+  // this system's onCancel; false when that has no listener.
   bool cancel();
   Selectable* focused() const { return focused_.get(); }
   void setFocus(Selectable* control);
-  // Listeners of the back key (menus close, pause opens).
+  // Listeners of the back key while no modal canvas is shown (menus close, pause opens).
   ListenerList<> onCancel;
 
   // A raw window event: mouse, touch, keys and gamepad buttons are used, the rest ignored.
@@ -101,6 +113,8 @@ class UiSystem final : public FrameSystem {
   Pointer* findPointer(long long id);
   Pointer& pointerSlot(long long id);
   void collectCanvases();
+  // The topmost modal canvas among those last collected.
+  Canvas* topmostModal() const;
   void collectGraphics(GameObject& object, std::vector<Graphic*>& out);
   void collectSelectables(std::vector<Selectable*>& out);
   PointerEventData eventFor(const Pointer& pointer) const;

@@ -65,7 +65,9 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("radius", &PictureDescription::radius)
       .field("size", &PictureDescription::size)
       .field("points", &PictureDescription::points)
-      .field("innerRatio", &PictureDescription::innerRatio);
+      .field("innerRatio", &PictureDescription::innerRatio)
+      .field("path", &PictureDescription::path)
+      .field("color", &PictureDescription::color);
 
   // Registered in the order they must be applied: the anchored position is measured from the
   // anchors and the pivot, and "size" (an alternative to sizeDelta) from the anchors and the parent.
@@ -88,6 +90,7 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
       .field("sortingOrder", &Canvas::sortingOrder)
+      .field("modal", &Canvas::modal)
       .field("worldCamera", &Canvas::worldCamera);
   registry.add<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
   // The picture is generated when its description is set; the image keeps only the picture.

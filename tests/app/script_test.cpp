@@ -24,6 +24,7 @@ TEST(ScriptParse, RefusesMalformedScriptsWithTheStepAndTheFault) {
       {"not json", "not valid JSON"},
       {"[]", "\"steps\" array"},
       {R"({"steps": [], "extra": 1})", "unknown top-level key"},
+      {R"({"clock": "wall", "steps": []})", "\"clock\" must be \"game\" or \"unscaled\""},
       {R"({"steps": [{"hold": "<Keyboard>/shift"}]})", "step 0: \"at\" is missing"},
       {R"({"steps": [{"at": 1, "quit": true}, {"at": -1, "quit": true}]})", "step 1: \"at\" must not be negative"},
       {R"({"steps": [{"at": "soon", "quit": true}]})", "step 0: \"at\" must be a number"},
@@ -158,4 +159,28 @@ TEST(ScriptRunner, RunsDueStepsInTheInputPhaseAndSamplesAtTheEndOfTheFrame) {
   // Frames end at 0.02, 0.04, 0.06, 0.08, 0.10: samples due at 0, 0.05 and 0.1 fall in frames 1, 3, 5.
   EXPECT_EQ(samples, 3);
   std::filesystem::remove(tracePath);
+}
+
+TEST(ScriptRunner, AnUnscaledScriptRunsOnWhileTheGameIsPaused) {
+  struct Row {
+    const char* clock;
+    long long quitFrame;  // 0: never quits within the frames run
+  };
+  const Row rows[] = {{R"("clock": "unscaled",)", 10}, {R"("clock": "game",)", 0}, {"", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.clock);
+    ScriptParse parsed = parseScript(std::string("{") + row.clock + R"("steps": [
+      {"at": 0.1, "click": "Pause"}, {"at": 0.2, "quit": true}]})");
+    ASSERT_EQ(parsed.error, "");
+    engine::Scene scene;
+    engine::FrameLoop loop(scene);
+    FakeHost host;
+    ScriptRunner runner(std::move(parsed.script), scene, host, nullptr);
+    scene.addSystem(runner, -100);
+    scene.clock().setTimeScale(0.0f);  // paused from the start: game time stays at 0
+    while (!runner.quitRequested() && scene.clock().frameCount() < 50) loop.runFrame(0.02f);
+    EXPECT_EQ(runner.quitRequested() ? scene.clock().frameCount() : 0, row.quitFrame);
+    EXPECT_EQ(host.calls.size(), row.quitFrame ? 1u : 0u);
+    scene.removeSystem(runner);
+  }
 }

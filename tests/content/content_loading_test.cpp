@@ -221,3 +221,21 @@ TEST(ContentPath, PathsStayInsideTheContentFolder) {
                         {"Tracks//x", true},                {"a\\..\\..\\x", false}};
   for (const Case& c : cases) EXPECT_EQ(engine::resolveContentPath(folder.root(), c.path).has_value(), c.inside) << c.path;
 }
+
+TEST_F(Content, AResourcesPathIsLookedUpFromTheFolderThenFromItsPrefabsFolder) {
+  folder.write("prefabs/Tracks/Track 2.prefab.json", R"({"root": {"name": "Under prefabs"}})");
+  folder.write("Tracks/Track 3.prefab.json", R"({"root": {"name": "At the top"}})");
+  folder.write("prefabs/Tracks/Track 3.prefab.json", R"({"root": {"name": "Shadowed"}})");
+  engine::ContentLibrary library(folder.root());
+  engine::LogCapture log;
+  engine::Prefab* two = library.loadPrefab("Tracks/Track 2");
+  engine::Prefab* three = library.loadPrefab("Tracks/Track 3");
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(two->instantiate(scene).name(), "Under prefabs");
+  EXPECT_EQ(three->instantiate(scene).name(), "At the top");
+  EXPECT_EQ(library.prefabFileFor("Tracks/Track 2"), std::optional<std::string>("prefabs/Tracks/Track 2.prefab.json"));
+  EXPECT_EQ(library.loadPrefab("Tracks/Track 4"), nullptr);
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "prefabs/Tracks/Track 4.prefab.json"), 1);
+  EXPECT_EQ(library.loadPrefab("../Tracks/Track 2"), nullptr);
+}

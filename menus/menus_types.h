@@ -1,0 +1,8 @@
+// Registers the menu types with the type registry (content files, callback lists, scripts).
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+void registerMenusTypes(engine::TypeRegistry& registry);

@@ -1,0 +1,98 @@
+#include "platform/animation/animation_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/math/angles.h"
+
+namespace engine {
+
+namespace {
+
+// Index of the key at or before `time` in ascending `times` (0 before the first), and the blend
+// fraction towards the next key.
+void bracket(const std::vector<float>& times, float time, std::size_t& index, float& fraction) {
+  index = 0;
+  fraction = 0.0f;
+  if (times.size() < 2 || time <= times.front()) return;
+  if (time >= times.back()) {
+    index = times.size() - 1;
+    return;
+  }
+  const auto next = std::upper_bound(times.begin(), times.end(), time);
+  index = static_cast<std::size_t>(next - times.begin()) - 1;
+  const float span = times[index + 1] - times[index];
+  fraction = span > 0.0f ? (time - times[index]) / span : 0.0f;
+}
+
+template <class Key>
+std::vector<std::size_t> orderByTime(const std::vector<Key>& keys) {
+  std::vector<std::size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].time < keys[b].time; });
+  return order;
+}
+
+}  // namespace
+
+std::string AnimationClip::problem() const {
+  if (!(std::isfinite(length) && length > 0.0f)) return "expected a positive length (s)";
+  for (const BoneCurve& curve : curves) {
+    for (const RotationKey& key : curve.rotations) {
+      if (!(key.time >= 0.0f && key.time <= length)) return "rotation key of \"" + curve.path + "\" outside the clip";
+    }
+    for (const PositionKey& key : curve.positions) {
+      if (!(key.time >= 0.0f && key.time <= length)) return "position key of \"" + curve.path + "\" outside the clip";
+    }
+  }
+  return {};
+}
+
+float AnimationClip::clipTime(double seconds) const {
+  if (!(length > 0.0f)) return 0.0f;
+  if (!loop) return static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(length)));
+  double wrapped = std::fmod(seconds, static_cast<double>(length));
+  if (wrapped < 0.0) wrapped += length;
+  return static_cast<float>(wrapped);
+}
+
+void AnimationClip::prepare() const {
+  prepared_.clear();
+  prepared_.reserve(curves.size());
+  for (const BoneCurve& curve : curves) {
+    PreparedCurve p;
+    for (std::size_t i : orderByTime(curve.rotations)) {
+      p.rotationTimes.push_back(curve.rotations[i].time);
+      p.rotations.push_back(fromEuler(curve.rotations[i].euler));
+    }
+    for (std::size_t i : orderByTime(curve.positions)) {
+      p.positionTimes.push_back(curve.positions[i].time);
+      p.positions.push_back(curve.positions[i].position);
+    }
+    prepared_.push_back(std::move(p));
+  }
+  isPrepared_ = true;
+}
+
+BonePose AnimationClip::sample(std::size_t curve, float time) const {
+  if (!isPrepared_) prepare();
+  BonePose pose;
+  if (curve >= prepared_.size()) return pose;
+  const PreparedCurve& c = prepared_[curve];
+  std::size_t i = 0;
+  float f = 0.0f;
+  if (!c.rotations.empty()) {
+    bracket(c.rotationTimes, time, i, f);
+    pose.rotation = f > 0.0f ? glm::slerp(c.rotations[i], c.rotations[i + 1], f) : c.rotations[i];
+    pose.hasRotation = true;
+  }
+  if (!c.positions.empty()) {
+    bracket(c.positionTimes, time, i, f);
+    pose.position = f > 0.0f ? c.positions[i] + (c.positions[i + 1] - c.positions[i]) * f : c.positions[i];
+    pose.hasPosition = true;
+  }
+  return pose;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Multi-aim: turns a bone so that its aim axis points at the weighted mean direction of its
+// sources (a head looking at a point ahead). The turn away from the animated pose is limited to
+// [limits.x, limits.y] degrees about the bone's up axis (yaw) and about its side axis (pitch);
+// then the bone twists about the aim so that its up axis leans towards worldUp.
+//
+// Limitations: aiming straight along worldUp leaves the twist as animated.
+#pragma once
+
+#include <vector>
+
+#include "platform/animation/rig_constraint.h"
+#include "platform/math/types.h"
+
+namespace engine {
+
+class MultiAimConstraint final : public RigConstraint {
+ public:
+  // --- Set in the editor ---
+  Ref<Transform> constrainedObject;
+  std::vector<WeightedTransform> sources;
+  Vec3 aimAxis{0.0f, 0.0f, 1.0f};  // in the bone's own axes
+  Vec3 upAxis{0.0f, 1.0f, 0.0f};   // in the bone's own axes; zero leaves the twist as animated
+  Vec3 worldUp{0.0f, 1.0f, 0.0f};
+  Vec2 limits{-180.0f, 180.0f};    // (degrees) least and greatest yaw and pitch of the turn
+
+  // The first source's object, or nullptr when there are none.
+  Transform* firstSource() const;
+
+  void drivenBones(std::vector<Transform*>& out) const override;
+  void evaluate() override;
+};
+
+}  // namespace engine

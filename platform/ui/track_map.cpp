@@ -1,0 +1,95 @@
+#include "platform/ui/track_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+
+// Catmull-Rom through the points, the end points repeated so the curve starts and ends on them.
+std::vector<Vec2> smoothCurve(const std::vector<Vec2>& points, int stepsPerSpan) {
+  std::vector<Vec2> curve;
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Vec2 p0 = points[i == 0 ? 0 : i - 1], p1 = points[i], p2 = points[i + 1];
+    const Vec2 p3 = points[std::min(i + 2, n - 1)];
+    for (int s = 0; s < stepsPerSpan; ++s) {
+      const float t = static_cast<float>(s) / static_cast<float>(stepsPerSpan);
+      const float t2 = t * t, t3 = t2 * t;
+      curve.push_back(0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                              (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3));
+    }
+  }
+  curve.push_back(points.back());
+  return curve;
+}
+
+float distanceToCurve(Vec2 p, const std::vector<Vec2>& curve) {
+  float best = 1e30f;
+  for (std::size_t i = 1; i < curve.size(); ++i) {
+    const Vec2 a = curve[i - 1], ab = curve[i] - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    best = std::min(best, glm::length(p - (a + ab * t)));
+  }
+  return best;
+}
+
+// The curve in picture pixels, fitted inside a margin with its aspect kept.
+std::vector<Vec2> fitted(const std::vector<Vec2>& curve, int size) {
+  Vec2 low(1e30f), high(-1e30f);
+  for (const Vec2& p : curve) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  const float margin = static_cast<float>(size) * 0.14f;
+  const Vec2 extent = glm::max(high - low, Vec2(1e-3f));
+  const float scale = (static_cast<float>(size) - 2.0f * margin) / std::max(extent.x, extent.y);
+  const Vec2 centre = (low + high) * 0.5f;
+  std::vector<Vec2> out;
+  for (const Vec2& p : curve) out.push_back(Vec2(size * 0.5f) + (p - centre) * scale);
+  return out;
+}
+
+Vec4 over(const Vec4& below, const Vec3& color, float alpha) {
+  return Vec4(glm::mix(Vec3(below), color, std::clamp(alpha, 0.0f, 1.0f)), below.w);
+}
+
+}  // namespace
+
+Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landColor) {
+  auto picture = std::make_shared<Picture>();
+  picture->width = picture->height = std::max(size, 8);
+  picture->rgba.resize(static_cast<std::size_t>(size) * size * 4);
+  const std::vector<Vec2> road = path.size() >= 2 ? fitted(smoothCurve(path, 8), size) : std::vector<Vec2>{};
+  const float halfWidth = static_cast<float>(size) * 0.03f;
+  const float marker = static_cast<float>(size) * 0.06f;
+  const float corner = static_cast<float>(size) * 0.08f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Vec2 p(x + 0.5f, y + 0.5f);
+      // Land, darker towards the edges, in a rounded square.
+      const float edge = glm::length(p - Vec2(size * 0.5f)) / static_cast<float>(size);
+      Vec4 c(Vec3(landColor) * (1.05f - 0.45f * edge), 1.0f);
+      const Vec2 q = glm::abs(p - Vec2(size * 0.5f)) - Vec2(size * 0.5f - corner);
+      const float box = glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - corner;
+      c.w = std::clamp(0.5f - box, 0.0f, 1.0f) * landColor.w;
+      if (!road.empty()) {
+        const float d = distanceToCurve(p, road);
+        c = over(c, Vec3(0.96f), halfWidth + 1.5f - d);        // white verge
+        c = over(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
+        const float start = glm::length(p - road.front()), finish = glm::length(p - road.back());
+        c = over(c, Vec3(0.15f, 0.75f, 0.25f), marker + 0.5f - start);
+        const bool dark = ((static_cast<int>(std::floor((p.x - road.back().x) / (marker * 0.7f))) +
+                            static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) & 1) != 0;
+        c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), marker + 0.5f - finish);
+      }
+      uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+    }
+  }
+  return picture;
+}
+
+}  // namespace engine

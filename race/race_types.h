@@ -1,0 +1,9 @@
+// Registers the race flow's components and assets (game manager, track records, podiums, the
+// best-time and star displays, the track autopilot) with a type registry.
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+void registerRaceTypes(engine::TypeRegistry& registry);

@@ -1,0 +1,69 @@
+#include "rider/cyclist_anim_controller.h"
+
+#include <cmath>
+
+#include "platform/animation/multi_aim_constraint.h"
+#include "platform/animation/multi_parent_constraint.h"
+#include "platform/animation/two_bone_ik_constraint.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics/rigidbody.h"
+#include "rider/rig_lookup.h"
+#include "vehicle/bicycle_controller.h"
+
+using engine::MultiAimConstraint;
+using engine::MultiParentConstraint;
+using engine::TwoBoneIKConstraint;
+
+void CyclistAnimController::start() {
+  // 1.-2. The one bike of the scene, and the animator beside this component.
+  bicycleController = scene().findObjectOfType<BicycleController>();
+  anim = getComponent<engine::Animator>();
+  // 3. The procedural weights start at 0; the idle stance keeps its editor weight.
+  constraintOn<TwoBoneIKConstraint>(leftFootIK).setWeight(0.0f);
+  constraintOn<TwoBoneIKConstraint>(chestIK).setWeight(0.0f);
+  constraintOn<MultiParentConstraint>(hipIK).setWeight(0.0f);
+  constraintOn<MultiAimConstraint>(headIK).setWeight(0.0f);
+}
+
+void CyclistAnimController::update() {
+  // 1. The forward component of the bike's velocity, in the bike's own axes.
+  BicycleController& bike = *bicycleController;
+  const auto* body = bike.getComponent<engine::Rigidbody>();
+  if (!body) throw engine::MissingReferenceError("no Rigidbody on " + bike.gameObject().name());
+  speed = bike.transform().inverseTransformDirection(body->velocity()).z;
+  // 2.
+  anim->SetFloat("Speed", speed);
+  // 3. The first current clip; an empty list reads as no clip.
+  const auto clips = anim->currentClips();
+  if (clips.empty()) clipInfoCurrent.clear();
+  else clipInfoCurrent.assign(clips.front().name());
+  // 4. Each test on its own, in this order.
+  if (clipInfoCurrent == "IdleToStart" && clipInfoLast == "Idle") startRoutine(Lfik(0));
+  if (clipInfoCurrent == "Idle" && clipInfoLast == "IdleToStart") startRoutine(Lfik(1));
+  if (clipInfoCurrent == "Idle" && clipInfoLast == "Reverse") startRoutine(LfIdleik(0));
+  if (clipInfoCurrent == "Reverse" && clipInfoLast == "Idle") startRoutine(LfIdleik(1));
+  // 5.
+  clipInfoLast = clipInfoCurrent;
+}
+
+// The blends advance by the fixed step length once per rendered frame, whatever the frame lasted.
+engine::Routine CyclistAnimController::Lfik(int offset) {
+  float t1 = 0.0f;
+  while (t1 <= 1.0f) {
+    t1 += scene().clock().fixedDeltaTime();
+    TwoBoneIKConstraint& pedal = constraintOn<TwoBoneIKConstraint>(leftFootIK);
+    pedal.setWeight(std::abs(static_cast<float>(offset) - t1));
+    constraintOn<TwoBoneIKConstraint>(leftFootIdleIK).setWeight(1.0f - pedal.weight());
+    co_await engine::WaitFrame{};
+  }
+}
+
+engine::Routine CyclistAnimController::LfIdleik(int offset) {
+  float t1 = 0.0f;
+  while (t1 <= 1.0f) {
+    t1 += scene().clock().fixedDeltaTime();
+    constraintOn<TwoBoneIKConstraint>(leftFootIdleIK).setWeight(std::abs(static_cast<float>(offset) - t1));
+    co_await engine::WaitFrame{};
+  }
+}
