@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/math/types.h"
 
@@ -34,10 +35,15 @@ struct ValueRange {
   std::string operator()(const Vec3& value) const { return problem(value); }
   std::string operator()(const Vec4& value) const { return problem(value); }
 
-  // Throws EngineError "<who> refused <problem>" when the value is outside the range.
-  template <class V>
-  void require(const V& value, std::string_view who) const {
-    if (std::string why = problem(value); !why.empty()) throwRefused(who, why);
+  // Throws EngineError "<who> refused the value: <problem>" when the value is outside the range.
+  // `who` is the text naming the refusing object, or a callable making it: it is only made for a
+  // refusal, so that a setter called on every step allocates nothing.
+  template <class V, class Who>
+  void require(const V& value, Who&& who) const {
+    std::string why = problem(value);  // empty (no allocation) when accepted
+    if (why.empty()) return;
+    if constexpr (std::is_invocable_v<Who>) throwRefused(std::string(who()), why);
+    else throwRefused(std::string_view(who), why);
   }
 
  private:

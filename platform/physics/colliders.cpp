@@ -22,13 +22,13 @@ std::string who(const Collider& collider) { return collider.typeName() + " on '"
 }  // namespace
 
 void BoxCollider::setCenter(const Vec3& local) {
-  ranges::kOffset.require(local, who(*this));
+  ranges::kOffset.require(local, [this] { return who(*this); });
   center_ = local;
   shapeChanged();
 }
 
 void BoxCollider::setSize(const Vec3& metres) {
-  ranges::kLength.require(metres, who(*this));
+  ranges::kLength.require(metres, [this] { return who(*this); });
   size_ = metres;
   shapeChanged();
 }
@@ -36,13 +36,13 @@ void BoxCollider::setSize(const Vec3& metres) {
 void BoxCollider::describeShape(detail::ShapeBuilder& builder) const { builder.box(center_, size_ * 0.5f); }
 
 void SphereCollider::setCenter(const Vec3& local) {
-  ranges::kOffset.require(local, who(*this));
+  ranges::kOffset.require(local, [this] { return who(*this); });
   center_ = local;
   shapeChanged();
 }
 
 void SphereCollider::setRadius(float metres) {
-  ranges::kLength.require(metres, who(*this));
+  ranges::kLength.require(metres, [this] { return who(*this); });
   radius_ = metres;
   shapeChanged();
 }
@@ -50,19 +50,19 @@ void SphereCollider::setRadius(float metres) {
 void SphereCollider::describeShape(detail::ShapeBuilder& builder) const { builder.sphere(center_, radius_); }
 
 void CapsuleCollider::setCenter(const Vec3& local) {
-  ranges::kOffset.require(local, who(*this));
+  ranges::kOffset.require(local, [this] { return who(*this); });
   center_ = local;
   shapeChanged();
 }
 
 void CapsuleCollider::setRadius(float metres) {
-  ranges::kLength.require(metres, who(*this));
+  ranges::kLength.require(metres, [this] { return who(*this); });
   radius_ = metres;
   shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float metres) {
-  ranges::kLengthOrZero.require(metres, who(*this));
+  ranges::kLengthOrZero.require(metres, [this] { return who(*this); });
   height_ = metres;
   shapeChanged();
 }

@@ -28,7 +28,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::setMass(float kg) {
-  ranges::kMass.require(kg, who(*this));
+  ranges::kMass.require(kg, [this] { return who(*this); });
   if (kg == mass_) return;
   mass_ = kg;
   if (record_) record_->dirty = true;
@@ -36,17 +36,17 @@ void Rigidbody::setMass(float kg) {
 }
 
 void Rigidbody::setDrag(float perSecond) {
-  ranges::kDrag.require(perSecond, who(*this));
+  ranges::kDrag.require(perSecond, [this] { return who(*this); });
   drag_ = perSecond;
 }
 
 void Rigidbody::setAngularDrag(float perSecond) {
-  ranges::kDrag.require(perSecond, who(*this));
+  ranges::kDrag.require(perSecond, [this] { return who(*this); });
   angularDrag_ = perSecond;
 }
 
 void Rigidbody::setMaxAngularVelocity(float radiansPerSecond) {
-  if (radiansPerSecond != kUnlimited) ranges::kAngularSpeed.require(radiansPerSecond, who(*this));
+  if (radiansPerSecond != kUnlimited) ranges::kAngularSpeed.require(radiansPerSecond, [this] { return who(*this); });
   maxAngularVelocity_ = radiansPerSecond;
 }
 
@@ -70,7 +70,7 @@ Vec3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::setCenterOfMass(const Vec3& local) {
-  ranges::kOffset.require(local, who(*this));
+  ranges::kOffset.require(local, [this] { return who(*this); });
   centerOfMassSet_ = true;
   if (local == centerOfMass_) return;
   centerOfMass_ = local;
@@ -91,7 +91,7 @@ Vec3 Rigidbody::inertiaTensor() const {
 }
 
 void Rigidbody::setInertiaTensor(const Vec3& moments) {
-  ranges::kInertia.require(moments, who(*this));
+  ranges::kInertia.require(moments, [this] { return who(*this); });
   inertiaSet_ = true;
   inertia_ = moments;
   if (record_ && record_->rigid && !kinematic_) {

@@ -27,13 +27,13 @@ void Camera::onEnable() { Renderer::ensure(scene()).add(*this); }
 void Camera::onDisable() { Renderer::ensure(scene()).remove(*this); }
 
 void Camera::setFieldOfView(float degrees) {
-  ranges::kFieldOfView.require(degrees, "Camera '" + gameObject().name() + "'");
+  ranges::kFieldOfView.require(degrees, [this] { return "Camera '" + gameObject().name() + "'"; });
   fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
 }
 
 void Camera::setClipPlanes(float nearMetres, float farMetres) {
-  ranges::kLength.require(nearMetres, "Camera '" + gameObject().name() + "'");
-  ranges::kLength.require(farMetres, "Camera '" + gameObject().name() + "'");
+  ranges::kLength.require(nearMetres, [this] { return "Camera '" + gameObject().name() + "'"; });
+  ranges::kLength.require(farMetres, [this] { return "Camera '" + gameObject().name() + "'"; });
   near_ = std::max(nearMetres, 1e-4f);
   far_ = std::max(farMetres, near_ * 1.001f + 1e-4f);
 }
