@@ -36,9 +36,8 @@ void GameManager::awake() {
                          std::to_string(AdFrequency));
     return;
   }
-  fetchSubscription_ = remoteConfig_->fetchCompleted().addListener([this](const engine::ConfigFetchResult&) {
-    OnFetchCompleted();
-  });
+  fetchSubscription_ =
+      remoteConfig_->fetchCompleted().addListener([this](const engine::ConfigFetchResult&) { OnFetchCompleted(); });
   // The game sends no user or app attributes (userAttributes and appAttributes are empty).
   remoteConfig_->fetchConfigs({}, {});
 }

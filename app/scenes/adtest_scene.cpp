@@ -51,9 +51,11 @@ class AdTestDriver final : public engine::Component {
       engine::Log::info("Ad loaded");
       ad.show();
     });
-    ad.onFailedToLoad().addListener([](const engine::AdError& e) { engine::Log::error("Failed to load ad: " + e.message); });
+    ad.onFailedToLoad().addListener(
+        [](const engine::AdError& e) { engine::Log::error("Failed to load ad: " + e.message); });
     ad.onShown().addListener([] { engine::Log::info("Ad shown"); });
-    ad.onFailedToShow().addListener([](const engine::AdError& e) { engine::Log::error("Failed to show ad: " + e.message); });
+    ad.onFailedToShow().addListener(
+        [](const engine::AdError& e) { engine::Log::error("Failed to show ad: " + e.message); });
     ad.onClicked().addListener([] { engine::Log::info("Ad clicked"); });
     ad.onClosed().addListener([] { engine::Log::info("Ad closed"); });
     ad.load();

@@ -1,8 +1,8 @@
 #include "bench/vehicle_bench/test_ground_bike.h"
 
-#include "fixtures/shipped_content.h"
 #include "app/game_types.h"
 #include "app/scene_catalog.h"
+#include "fixtures/shipped_content.h"
 #include "platform/content/resources.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"

@@ -2,9 +2,9 @@
 // crates) with the bicycle prefab at the start line, input enabled, pedalling and steering gently.
 #pragma once
 
+#include "fixtures/shipped_content.h"
 #include "platform/core/scene.h"
 #include "platform/math/types.h"
-#include "fixtures/shipped_content.h"
 
 namespace engine {
 class PhysicsWorld;

@@ -224,8 +224,8 @@ inline void setRange(ValueType& value, const ValueRange& range) {
     value.element = std::move(element);
     return;
   }
-  const bool numeric = value.kind == FieldKind::Int || value.kind == FieldKind::Float || value.kind == FieldKind::Vec2 ||
-                       value.kind == FieldKind::Vec3 || value.kind == FieldKind::Vec4;
+  const bool numeric = value.kind == FieldKind::Int || value.kind == FieldKind::Float ||
+                       value.kind == FieldKind::Vec2 || value.kind == FieldKind::Vec3 || value.kind == FieldKind::Vec4;
   if (numeric) value.range = range;
 }
 

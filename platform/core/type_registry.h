@@ -105,9 +105,11 @@ class TypeRegistry {
     }
     template <class V>
     Builder& field(std::string name, V T::*member, const ValueRange& range) {
-      FieldInfo field{std::move(name), describeValue<V>(), [member](void* owner) -> void* {
-                        return &(static_cast<T*>(static_cast<Object*>(owner))->*member);
-                      }, {}};
+      FieldInfo field{
+          std::move(name),
+          describeValue<V>(),
+          [member](void* owner) -> void* { return &(static_cast<T*>(static_cast<Object*>(owner))->*member); },
+          {}};
       setRange(field.value, range);
       putField(info_.fields, std::move(field));
       return *this;
@@ -201,9 +203,10 @@ class TypeRegistry {
     }
     template <class F>
     RecordBuilder& field(std::string name, F V::*member, const ValueRange& range) {
-      FieldInfo field{std::move(name), describeValue<F>(), [member](void* owner) -> void* {
-                        return &(static_cast<V*>(owner)->*member);
-                      }, {}};
+      FieldInfo field{std::move(name),
+                      describeValue<F>(),
+                      [member](void* owner) -> void* { return &(static_cast<V*>(owner)->*member); },
+                      {}};
       setRange(field.value, range);
       putField(info_.fields, std::move(field));
       return *this;

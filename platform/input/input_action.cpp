@@ -40,8 +40,8 @@ bool ActionNotification::remove(const void* owner, int slot) {
 
 int ActionNotification::count(const void* owner, int slot) const {
   if (!owner) return list_.listenerCount();
-  return static_cast<int>(std::count_if(keys_.begin(), keys_.end(),
-                                        [&](const Key& k) { return k.owner == owner && k.slot == slot; }));
+  return static_cast<int>(
+      std::count_if(keys_.begin(), keys_.end(), [&](const Key& k) { return k.owner == owner && k.slot == slot; }));
 }
 
 void ActionNotification::report(const InputActionContext& context) const {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/core/errors.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/value_range.h"
 #include "platform/math/vectors.h"

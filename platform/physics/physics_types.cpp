@@ -42,7 +42,8 @@ void registerPhysicsTypes(TypeRegistry& registry) {
       .property("mass", &Rigidbody::mass, &Rigidbody::setMass, ranges::kMass)
       .property("drag", &Rigidbody::drag, &Rigidbody::setDrag, ranges::kDrag)
       .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, ranges::kDrag)
-      .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::setMaxAngularVelocity, ranges::kAngularSpeed)
+      .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::setMaxAngularVelocity,
+                ranges::kAngularSpeed)
       .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
       .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
       .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass, ranges::kOffset)
@@ -63,8 +64,9 @@ void registerPhysicsTypes(TypeRegistry& registry) {
       .property("center", &CapsuleCollider::center, &CapsuleCollider::setCenter, ranges::kOffset)
       .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, ranges::kLength)
       .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, ranges::kLengthOrZero)
-      .property("direction", [](const CapsuleCollider& c) { return axisName(c.direction()); },
-                [](CapsuleCollider& c, const std::string& name) { c.setDirection(axisNamed(name)); }, axisProblem);
+      .property(
+          "direction", [](const CapsuleCollider& c) { return axisName(c.direction()); },
+          [](CapsuleCollider& c, const std::string& name) { c.setDirection(axisNamed(name)); }, axisProblem);
   registry.add<ConvexMeshCollider, Collider>("ConvexMeshCollider")
       .property("points", &ConvexMeshCollider::points, &ConvexMeshCollider::setPoints, ranges::kOffset);
   // Triangle meshes and heightfields come from generated meshes and terrains, not from files.

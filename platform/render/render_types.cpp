@@ -93,10 +93,12 @@ void registerRenderTypes(TypeRegistry& registry) {
   // The main camera is chosen by the object's tag ("MainCamera"), not by a field.
   registry.add<Camera>("Camera")
       .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView, ranges::kFieldOfView)
-      .property("near", &Camera::nearClipPlane,
-                [](Camera& c, float near) { c.setClipPlanes(near, c.farClipPlane()); }, ranges::kLength)
-      .property("far", &Camera::farClipPlane, [](Camera& c, float far) { c.setClipPlanes(c.nearClipPlane(), far); },
-                ranges::kLength)
+      .property(
+          "near", &Camera::nearClipPlane, [](Camera& c, float near) { c.setClipPlanes(near, c.farClipPlane()); },
+          ranges::kLength)
+      .property(
+          "far", &Camera::farClipPlane, [](Camera& c, float far) { c.setClipPlanes(c.nearClipPlane(), far); },
+          ranges::kLength)
       .property("depth", &Camera::depth, &Camera::setDepth);
   // The mesh is generated when the description is set; the renderer keeps only the mesh, so the
   // description reads back as the default one.
@@ -108,9 +110,10 @@ void registerRenderTypes(TypeRegistry& registry) {
                 materialDescriptionProblem)
       .property("castShadows", &MeshRenderer::castShadows, &MeshRenderer::setCastShadows);
   registry.add<Terrain>("Terrain")
-      .property("generation", [](const Terrain&) { return TerrainGeneration{}; },
-                [](Terrain& t, const TerrainGeneration& g) { t.generate(g.samples, g.size, g.noise); },
-                terrainGenerationProblem)
+      .property(
+          "generation", [](const Terrain&) { return TerrainGeneration{}; },
+          [](Terrain& t, const TerrainGeneration& g) { t.generate(g.samples, g.size, g.noise); },
+          terrainGenerationProblem)
       .field("grassColor", &Terrain::grassColor, ranges::kColor)
       .field("dryGrassColor", &Terrain::dryGrassColor, ranges::kColor)
       .field("rockColor", &Terrain::rockColor, ranges::kColor);

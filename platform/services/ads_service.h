@@ -17,10 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/listener_list.h"
 #include "platform/services/background_timer.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/main_thread_queue.h"
-#include "platform/core/listener_list.h"
 
 namespace engine {
 

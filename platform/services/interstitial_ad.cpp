@@ -30,7 +30,9 @@ void InterstitialAd::later(Task task) {
 
 void InterstitialAd::load() {
   auto fail = [this](std::string message) {
-    later([message = std::move(message)](InterstitialAd& ad) { ad.failedToLoad_.invoke("InterstitialAd.failedToLoad", nullptr, AdError{message}); });
+    later([message = std::move(message)](InterstitialAd& ad) {
+      ad.failedToLoad_.invoke("InterstitialAd.failedToLoad", nullptr, AdError{message});
+    });
   };
   if (service_.initState() != AdsService::InitState::Initialized) return fail("The ads service is not initialised");
   if (adUnitId_.empty()) return fail("Invalid ad unit id: it is empty");
@@ -78,7 +80,9 @@ void InterstitialAd::load() {
 }
 
 void InterstitialAd::failShow(std::string message) {
-  later([message = std::move(message)](InterstitialAd& ad) { ad.failedToShow_.invoke("InterstitialAd.failedToShow", nullptr, AdError{message}); });
+  later([message = std::move(message)](InterstitialAd& ad) {
+    ad.failedToShow_.invoke("InterstitialAd.failedToShow", nullptr, AdError{message});
+  });
 }
 
 void InterstitialAd::show() {
@@ -98,7 +102,8 @@ void InterstitialAd::show() {
   const unsigned long long sequence = ++showSequence_;
   // Queued before the presenter starts, so that shown always comes before clicked and closed.
   later([sequence](InterstitialAd& ad) {
-    if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing) ad.shown_.invoke("InterstitialAd.shown", nullptr);
+    if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing)
+      ad.shown_.invoke("InterstitialAd.shown", nullptr);
   });
   AdImpression impression{adUnitId_, std::nullopt};
   if (behaviour.impressionData) {
@@ -126,7 +131,8 @@ void InterstitialAd::show() {
       const auto self = weak.lock();
       if (!self) return;
       InterstitialAd& ad = **self;
-      if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing) ad.clicked_.invoke("InterstitialAd.clicked", nullptr);
+      if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing)
+        ad.clicked_.invoke("InterstitialAd.clicked", nullptr);
     });
   };
   presentation.onClosed = [weak, &queue, sequence] {

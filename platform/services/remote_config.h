@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/listener_list.h"
 #include "platform/services/app_config.h"
 #include "platform/services/config_fetcher.h"
 #include "platform/services/main_thread_queue.h"
-#include "platform/core/listener_list.h"
 
 namespace engine {
 

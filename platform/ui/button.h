@@ -2,9 +2,9 @@
 // up over it), confirmed from the keyboard or gamepad, or pressed by a script.
 #pragma once
 
+#include "platform/core/listener_list.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
-#include "platform/core/listener_list.h"
 
 namespace engine {
 

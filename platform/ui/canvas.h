@@ -8,9 +8,9 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/math/types.h"
-#include "platform/core/listener_list.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 // switched off by a click or by code.
 #pragma once
 
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
-#include "platform/core/listener_list.h"
 
 namespace engine {
 

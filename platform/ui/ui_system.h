@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/math/types.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/pointer_events.h"
-#include "platform/core/listener_list.h"
 
 union SDL_Event;
 

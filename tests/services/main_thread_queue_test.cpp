@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/listener_list.h"
 #include "platform/core/log.h"
 #include "platform/services/main_thread_queue.h"
-#include "platform/core/listener_list.h"
 
 using namespace engine;
 
