@@ -151,7 +151,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         value = args[++i];
       }
       if (!it->second(value)) {
-        result.error = "invalid value for " + arg + ": '" + value + "'";
+        result.error = "invalid value for " + arg;
+        result.error += ": '" + value + "'";
         return result;
       }
     } else {

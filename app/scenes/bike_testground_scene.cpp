@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_catalog.h"
+#include "app/wiring/content_scenes.h"
 #include "cameras/chase_camera.h"
 #include "events/game_event.h"
 #include "events/game_event_listener.h"
@@ -74,7 +75,7 @@ engine::GameObject* spawnBike(engine::Scene& scene, const Vec3& start) {
 
 // Where the bike starts on the test ramp's deck; the start line when the ground has no ramp.
 Vec3 rampStart(engine::Scene& scene) {
-  engine::GameObject* start = scene.find("Kicker Ramp/Start");
+  engine::GameObject* start = scene.find("Test Ramp/Kicker Ramp/Start");
   if (!start) {
     engine::Log::warning("testground: the ground has no test ramp; the bike starts at the start line");
     return kStartPosition;
@@ -84,9 +85,7 @@ Vec3 rampStart(engine::Scene& scene) {
 
 void build(app::SceneContext& context, bool onTheRamp) {
   engine::Scene& scene = context.scene;
-  const app::SceneCatalog::Builder* testground = app::sceneCatalog().find("ground");
-  if (!testground) throw engine::EngineError("testground: the bare ground scene is not part of this build");
-  (*testground)(context);
+  app::buildFromFile(context, app::contentScenePath("ground"));
   engine::GameObject* bikeObject = spawnBike(scene, onTheRamp ? rampStart(scene) : kStartPosition);
   if (!bikeObject) return;
 

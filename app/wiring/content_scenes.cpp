@@ -23,6 +23,8 @@ bool plainName(const std::string& name) {
   return true;
 }
 
+}  // namespace
+
 void buildFromFile(SceneContext& context, const std::string& path) {
   engine::Scene& scene = context.scene;
   engine::ContentLibrary& library = engine::Resources::of(scene).library();
@@ -31,8 +33,6 @@ void buildFromFile(SceneContext& context, const std::string& path) {
   engine::Log::info("content scene " + path + ": " + std::to_string(roots.size()) + " root objects, " +
                     std::to_string(library.errors().count() - errorsBefore) + " content errors");
 }
-
-}  // namespace
 
 std::string contentScenePath(const std::string& name) { return "scenes/" + name + kSuffix; }
 

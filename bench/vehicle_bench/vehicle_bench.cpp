@@ -19,6 +19,7 @@
 #include "bench/common/alloc_counter.h"
 #include "bench/vehicle_bench/bare_test_ground.h"
 #include "bench/vehicle_bench/test_ground_bike.h"
+#include "fixtures/box_car.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/physics/colliders.h"
@@ -104,30 +105,11 @@ void BM_BareBulletStep(benchmark::State& state) {
 void BM_VehicleStep(benchmark::State& state) {
   engine::Scene scene;
   engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
-  engine::GameObject& ground = scene.createObject("Ground");
-  ground.setTag("Ground");
-  ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-  ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
-  {
-    engine::Scene::ConstructionBatch batch(scene);
-    engine::GameObject& car = scene.createObject("Car");
-    car.transform().setPosition({0.0f, 0.9f, 0.0f});
-    car.addComponent<engine::BoxCollider>().setSize({1.6f, 0.5f, 3.0f});
-    auto& body = car.addComponent<engine::Rigidbody>();
-    body.setMass(kMass);
-    body.setInertiaTensor({1500.0f, 50.0f, 1500.0f});
-    auto& steer = car.addComponent<SteerCar>();
-    auto& vehicle = car.addComponent<BasicVehicle>();
-    for (const btVector3& corner : kCorners) {
-      engine::GameObject& w = scene.createObject("Wheel", &car.transform());
-      w.transform().setLocalPosition({corner.x(), corner.y(), corner.z()});
-      auto& wheel = w.addComponent<WheelCast>();
-      wheel.springStiffness = kStiffness;
-      wheel.damping = kDamping;
-      (vehicle.frontWheels.size() < 2 ? vehicle.frontWheels : vehicle.rearWheels).push_back(engine::Ref<WheelCast>(wheel));
-    }
-    steer.frontWheel = vehicle.frontWheels[0];
-  }
+  fixtures::buildFlatGround(scene);
+  fixtures::BoxCarSettings settings;
+  settings.springStiffness = kStiffness;
+  settings.damping = kDamping;
+  fixtures::buildBoxCar(scene, settings);
   for (int i = 0; i < kWarmUpSteps; ++i) bench::vehicleStep(scene, world);
   const long long before = bench::allocationCount();
   for (auto _ : state) bench::vehicleStep(scene, world);

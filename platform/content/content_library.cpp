@@ -164,10 +164,9 @@ int ContentLibrary::loadAssetFiles(std::vector<AssetFile>& files) {
         errors_.report(f.file, at.str(), "the asset \"" + (id.empty() ? std::string("?") : id) + "\" is not loaded");
         continue;
       }
-      made.release();
       asset->setAssetId(id);
       asset->setName(name.empty() ? id : name);
-      assets_.emplace_back(asset);
+      assets_.emplace_back(static_cast<Asset*>(made.release()));  // `asset` is the same object
       byId_[id] = asset;
       pending.push_back({asset, type, &f.file, fields, i, false});
     }

@@ -97,7 +97,7 @@ void RemoteConfig::complete(FetchOutcome outcome) {
     Log::warning("Remote configuration fetch from '" + settings_.source + "' failed (" + result.error +
                  "); keeping the " + configOriginName(origin_) + " configuration");
   }
-  fetchCompleted_.notify(result);
+  fetchCompleted_.invoke("RemoteConfig.fetchCompleted", nullptr, result);
 }
 
 // The cache file is {"source": <source>, "config": <document>}: a configuration cached from one

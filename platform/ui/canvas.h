@@ -8,10 +8,10 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/core/window_events.h"
 #include "platform/math/types.h"
-#include "platform/ui/ui_event.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ class Canvas final : public Component {
   bool modal = false;
   // The back key (Escape, gamepad B) while this canvas is the modal one; the UI system's own
   // onCancel listeners do not hear it then.
-  UiEvent<> onCancel;
+  ListenerList<> onCancel;
 
   // Canvas units to pixels for a screen (or its safe area) of that size.
   float scaleFactorFor(int screenWidth, int screenHeight) const;

@@ -406,7 +406,7 @@ bool UiSystem::submit() {
 
 bool UiSystem::cancel() {
   Canvas* modal = modalCanvas();
-  UiEvent<>& listeners = modal ? modal->onCancel : onCancel;
+  ListenerList<>& listeners = modal ? modal->onCancel : onCancel;
   if (listeners.listenerCount() == 0) return false;
   listeners.invoke("cancel", modal);
   return true;

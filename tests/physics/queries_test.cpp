@@ -49,7 +49,7 @@ TEST_F(PhysicsFixture, RaycastHitsEachStaticShapeKind) {
 
   engine::GameObject& m = scene.createObject("Mesh");
   m.transform().setPosition({30.0f, 0.0f, 0.0f});
-  ASSERT_TRUE(m.addComponent<engine::TriangleMeshCollider>().setMesh({{-1, 0.25f, -1}, {1, 0.25f, -1}, {0, 0.25f, 1}}, {0, 1, 2}));
+  m.addComponent<engine::TriangleMeshCollider>().setMesh({{-1, 0.25f, -1}, {1, 0.25f, -1}, {0, 0.25f, 1}}, {0, 1, 2});
 
   engine::GameObject& t = scene.createObject("Terrain");
   // A ramp rising 1 m per metre along +x, origin at (40, 0, 0).
@@ -59,7 +59,7 @@ TEST_F(PhysicsFixture, RaycastHitsEachStaticShapeKind) {
   grid.cellSpacing = 1.0f;
   grid.heights = {0.0f, 1.0f, 2.0f, 0.0f, 1.0f, 2.0f};
   grid.origin = {40.0f, 0.0f, 0.0f};
-  ASSERT_TRUE(t.addComponent<engine::HeightfieldCollider>().setGrid(grid));
+  t.addComponent<engine::HeightfieldCollider>().setGrid(grid);
 
   struct Case {
     float x, z, expectedTop;
@@ -80,9 +80,9 @@ TEST_F(PhysicsFixture, BadShapeDataIsRefusedAndKeepsTheOldShape) {
   grid.columns = 3;
   grid.rows = 3;
   grid.heights = {1.0f, 2.0f};  // too few
-  EXPECT_FALSE(field.setGrid(grid));
+  EXPECT_THROW(field.setGrid(grid), engine::EngineError);
   auto& mesh = t.addComponent<engine::TriangleMeshCollider>();
-  EXPECT_FALSE(mesh.setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+  EXPECT_THROW(mesh.setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}), engine::EngineError);
   EXPECT_TRUE(mesh.vertices().empty());
   // Nothing to hit, nothing broken.
   engine::RaycastHit hit;
