@@ -2,6 +2,7 @@
 
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
+#include "input/input_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -25,6 +26,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  registerInputTypes(registry);
   engine::registerWorldTypes(registry);
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);

@@ -30,8 +30,9 @@ class ScriptHost {
   // Presses and releases the button (or flips the toggle) of that object name or path.
   virtual ClickResult click(const std::string& nameOrPath) = 0;
 
-  // A touch at screen pixels; returns an error text or empty.
-  virtual std::string pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 position) = 0;
+  // A touch at screen pixels (from the top left), or, when `on` names an object, at the centre of
+  // its rectangle moved by `position` pixels (x right, y down); returns an error text or empty.
+  virtual std::string pointer(ScriptStep::PointerPhase phase, int id, const std::string& on, engine::Vec2 position) = 0;
 
   // Saves a picture of the current frame; returns an error text or empty.
   virtual std::string screenshot(const std::string& file) = 0;

@@ -57,12 +57,15 @@ void ScriptRunner::run(const ScriptStep& step) {
       break;
     }
     case Action::Pointer: {
-      const std::string error = host_.pointer(step.pointer, step.pointerId, step.position);
-      nlohmann::json body = {{"action", "pointer"},
-                             {"phase", pointerPhaseName(step.pointer)},
-                             {"id", step.pointerId},
-                             {"pos", {step.position.x, step.position.y}},
-                             {"ok", error.empty()}};
+      const std::string error = host_.pointer(step.pointer, step.pointerId, step.target, step.position);
+      nlohmann::json body = {{"action", "pointer"}, {"phase", pointerPhaseName(step.pointer)}, {"id", step.pointerId}};
+      if (step.target.empty()) {
+        body["pos"] = {step.position.x, step.position.y};
+      } else {
+        body["on"] = step.target;
+        body["offset"] = {step.position.x, step.position.y};
+      }
+      body["ok"] = error.empty();
       if (!error.empty()) body["error"] = error;
       write("input", body);
       break;
