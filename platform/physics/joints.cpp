@@ -81,13 +81,17 @@ Quat Joint::deviationFromRest() const {
 // --- Cone and twist ---------------------------------------------------------------------------------
 
 Vec3 ConeTwistJoint::swingSwingTwist() const {
+  // Measured as the solver holds it: the cone lies in this body's frame and turns with its twist
+  // (the connected body's axis is kept inside it), so the turn back to the rest pose is split into
+  // a swing after the twist. The signs are flipped back so that a tilt of `axis` towards
+  // `swingAxis` reads positive, as it does exactly while there is no twist.
   float twist = 0.0f;
   Quat swing;
-  splitTwist(deviationFromRest(), 0, twist, swing);
+  splitTwist(glm::inverse(deviationFromRest()), 0, twist, swing);
   if (swing.w < 0.0f) swing = -swing;
   const float angle = 2.0f * std::acos(std::min(1.0f, swing.w));
   const Vec3 axisOfSwing = normalizeOrZero(Vec3(swing.x, swing.y, swing.z));
-  return Vec3(degrees(angle * axisOfSwing.z), degrees(angle * axisOfSwing.y), degrees(twist));
+  return -Vec3(degrees(angle * axisOfSwing.z), degrees(angle * axisOfSwing.y), degrees(twist));
 }
 
 bool ConeTwistJoint::withinLimits(float toleranceDegrees) const {

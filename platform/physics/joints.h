@@ -73,6 +73,8 @@ class Joint : public Component {
 };
 
 // Shoulders, hips, neck and spine: `axis` may swing inside an elliptical cone and twist about itself.
+// The cone is this body's (Bullet's cone-twist model): it turns with the body's twist, so a limb
+// twisted by t has the long and short sides of its cone turned by t against the connected body.
 class ConeTwistJoint final : public Joint {
  public:
   // Largest tilt of `axis` towards `swingAxis`, either way (degrees, 0..180).
@@ -82,7 +84,8 @@ class ConeTwistJoint final : public Joint {
   // Largest twist about `axis`, either way (degrees, 0..180).
   float twistLimit = 30.0f;
 
-  // Swing towards `swingAxis`, swing at right angles to it and twist, since the rest pose (degrees).
+  // Swing towards `swingAxis`, swing at right angles to it and twist, since the rest pose (degrees),
+  // in the body's own twisted frame, where the solver holds the cone.
   Vec3 swingSwingTwist() const;
   bool withinLimits(float toleranceDegrees) const override;
 

@@ -120,6 +120,44 @@ TEST_F(JointFixture, ConeKeepsTheSwingInsideItsConeAndLimitsTheTwist) {
   EXPECT_LT(degreesBetween(rod->transform().up(), {0.0f, 1.0f, 0.0f}), 36.0f);
 }
 
+TEST_F(JointFixture, ATwistedLimbIsHeldOnTheConeItsLimitsDescribe) {
+  // A rod held out level sags under gravity halfway between its narrow and its wide swing while a
+  // steady torque twists it to its twist limit, as a thigh lies twisted and splayed after a fall.
+  // The solver must hold it on the edge of the cone that the joint's own measure reads, however far
+  // it is twisted (the cone turns with the limb's twist; measured the other way round, a limb at
+  // its twist limit read several degrees past a cone it was resting on).
+  for (const float twistTorque : {0.0f, 0.1f}) {
+    SCOPED_TRACE("twist torque " + std::to_string(twistTorque));
+    engine::Rigidbody& top = box("Top", {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f}, true);
+    engine::Rigidbody& rod = box("Rod", {0.6f, 0.0f, 0.0f}, {1.0f, 0.1f, 0.1f}, false);
+    auto& cone = rod.gameObject().addComponent<engine::ConeTwistJoint>();
+    cone.connectedBody = &top;
+    cone.anchor = {-0.5f, 0.0f, 0.0f};
+    cone.axis = {1.0f, 0.0f, 0.0f};
+    cone.swingAxis = {0.0f, -1.0f, 1.0f};  // gravity pulls halfway between the two swings
+    cone.swingLimit1 = 60.0f;
+    cone.swingLimit2 = 15.0f;
+    cone.twistLimit = 35.0f;
+    rod.setAngularDrag(3.0f);
+    rod.setDrag(3.0f);
+    int stepsOffTheCone = 0;
+    for (int i = 0; i < 600; ++i) {
+      rod.addTorque(rod.transform().right() * twistTorque);
+      step();
+      if (i >= 300) stepsOffTheCone += cone.withinLimits(1.5f) ? 0 : 1;
+    }
+    const Vec3 a = cone.swingSwingTwist();
+    const std::string angles = std::to_string(a.x) + " / " + std::to_string(a.y) + ", twist " + std::to_string(a.z);
+    EXPECT_EQ(stepsOffTheCone, 0) << angles;
+    EXPECT_FALSE(cone.withinLimits(-3.0f)) << "it lies on the cone's edge: " << angles;
+    if (twistTorque > 0.0f) {
+      EXPECT_GT(std::abs(a.z), 30.0f) << "twisted to its limit";
+    }
+    for (engine::GameObject* o : scene.rootObjects()) scene.destroy(*o);
+    scene.flushDestroyed();
+  }
+}
+
 TEST_F(JointFixture, JoinedBodiesAndIgnoredPairsDoNotCollideWithEachOther) {
   // Two overlapping boxes: left alone they are pushed apart; joined, or kept apart by
   // IgnoreCollisions (as a ragdoll is from its bike), they stay as they are.
