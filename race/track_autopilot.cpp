@@ -13,20 +13,25 @@ constexpr const char* kPedal = "<Gamepad>/buttonEast";
 constexpr const char* kBrake = "<Gamepad>/buttonSouth";
 }  // namespace
 
+// The bike and the road are looked up again only once the ones in use are gone (a respawned bike,
+// a reloaded track), so a step costs no search.
 void TrackAutopilot::fixedUpdate() {
-  engine::GameObject* bike = scene().findWithTag("Player");
-  const TrackRoadLine road = findTrackRoad(scene());
-  if (!bike || !road.owner) {
+  if (!bike_ || !road_) {
+    driver_.reset();
+    if (!bike_) bike_ = scene().findWithTag("Player");
+    const TrackRoadLine road = road_ ? TrackRoadLine{} : findTrackRoad(scene());
+    if (road.owner) {
+      road_ = road.owner;
+      line_ = road.centreLine;
+    }
+  }
+  engine::GameObject* bike = bike_.get();
+  if (!bike || !road_) {
     if (holding_) write({});
     holding_ = false;
-    driver_.reset();
     return;
   }
-  if (!driver_ || bike_.get() != bike || road_.get() != road.owner) {
-    driver_ = std::make_unique<autopilot::Driver>(*road.centreLine);
-    bike_ = bike;
-    road_ = road.owner;
-  }
+  if (!driver_) driver_ = std::make_unique<autopilot::Driver>(*line_);
   autopilot::Pose pose;
   pose.position = bike->transform().position();
   pose.forward = bike->transform().forward();

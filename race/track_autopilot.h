@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -35,6 +36,7 @@ class TrackAutopilot : public engine::Component {
   std::unique_ptr<autopilot::Driver> driver_;
   engine::Ref<engine::GameObject> bike_;   // the bike the driver was made for
   engine::Ref<engine::GameObject> road_;   // the road object its line came from
+  const std::vector<engine::Vec3>* line_ = nullptr;  // that road's centre line, owned by its layout
   autopilot::Command last_;
   bool holding_ = false;                   // whether any control was written since the last release
 };
