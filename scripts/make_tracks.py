@@ -239,7 +239,7 @@ STYLE = {
   4: dict(noise=dict(amplitude=8, featureSize=80, seed=44), colors=dict(grassColor=[0.17, 0.36, 0.14], dryGrassColor=[0.30, 0.40, 0.18], rockColor=[0.36, 0.32, 0.26]),
           trees=(420, (1.5, 40), (7, 13)), margin=70, blend=6),
   5: dict(noise=dict(amplitude=10, featureSize=100, seed=55), colors=dict(grassColor=[0.40, 0.50, 0.30], dryGrassColor=[0.62, 0.60, 0.52], rockColor=[0.55, 0.54, 0.52]),
-          trees=(90, (5, 45), (4, 8)), margin=80, blend=8),
+          trees=(90, (5, 45), (4, 8)), margin=200, blend=8),
 }
 
 def land_slope(dense):
