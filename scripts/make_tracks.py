@@ -335,7 +335,7 @@ def write_all(root, star_times=None):
 # Star thresholds (s), smallest first: the first is a few per cent above the best line measured
 # with the track autopilot (bikegame --headless --scene trackride --track N with
 # {"autopilot": true}), or on track 1 by holding accelerate alone, which is faster there.
-STAR_TIMES = {1: [25.5, 32, 45], 2: [58, 66, 80], 3: [32.5, 38, 50], 4: [39, 45, 60], 5: [97, 110, 135]}
+STAR_TIMES = {1: [24.5, 32, 45], 2: [58, 66, 80], 3: [32.5, 38, 50], 4: [39, 45, 60], 5: [97, 110, 135]}
 
 if __name__ == "__main__":
     import os
