@@ -8,7 +8,8 @@
 // sit on its wheels and crash sensor, under the root that is tagged "Player".
 void OnTrigger::relay(const engine::Collider& other, const engine::Ref<Vorlo::GameEvents::GameEvent>& event) const {
   const engine::Rigidbody* body = other.attachedRigidbody();
-  const bool tagged = other.gameObject().compareTag(tagToDetect) || (body && body->gameObject().compareTag(tagToDetect));
+  const bool tagged =
+      other.gameObject().compareTag(tagToDetect) || (body && body->gameObject().compareTag(tagToDetect));
   if (tagged && event) event->Raise();
 }
 

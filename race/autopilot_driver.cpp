@@ -83,8 +83,8 @@ float Driver::plannedSpeed(float from) const {
                                  heading(pointAt(s) - pointAt(s - 2.0f * kBendSampleStep)));
     const float curvature = std::abs(turn) / (2.0f * kBendSampleStep);
     if (curvature < 1e-4f) continue;
-    const float bendSpeed = std::min(std::sqrt(settings_.lateralGrip / curvature),
-                                     settings_.maxTurnRate * kPi / 180.0f / curvature);
+    const float bendSpeed =
+        std::min(std::sqrt(settings_.lateralGrip / curvature), settings_.maxTurnRate * kPi / 180.0f / curvature);
     speed = std::min(speed, std::sqrt(bendSpeed * bendSpeed + 2.0f * kPlannedDeceleration * d));
   }
   return std::max(speed, settings_.minSpeed);

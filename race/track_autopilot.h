@@ -34,9 +34,9 @@ class TrackAutopilot : public engine::Component {
   void write(const autopilot::Command& command);
 
   std::unique_ptr<autopilot::Driver> driver_;
-  engine::Ref<engine::GameObject> bike_;   // the bike the driver was made for
-  engine::Ref<engine::GameObject> road_;   // the road object its line came from
+  engine::Ref<engine::GameObject> bike_;             // the bike the driver was made for
+  engine::Ref<engine::GameObject> road_;             // the road object its line came from
   const std::vector<engine::Vec3>* line_ = nullptr;  // that road's centre line, owned by its layout
   autopilot::Command last_;
-  bool holding_ = false;                   // whether any control was written since the last release
+  bool holding_ = false;  // whether any control was written since the last release
 };

@@ -12,7 +12,7 @@ class Scene;
 }  // namespace engine
 
 struct TrackRoadLine {
-  engine::GameObject* owner = nullptr;                // the terrain object; null when there is no road
+  engine::GameObject* owner = nullptr;                    // the terrain object; null when there is no road
   const std::vector<engine::Vec3>* centreLine = nullptr;  // world points (m), at least two
 };
 
