@@ -240,6 +240,17 @@ def touchtest_scene():
     return {"objects": world + managers + [canvas]}
 
 
+def touchride_scene():
+    """The track ride (track N, the bike riding on its start podium) with the touch controls on a HUD."""
+    world = json.loads((CONTENT / "scenes" / "trackride.scene.json").read_text())["objects"]
+    hud = {"name": "HUD", "components": [stretch()], "children": [
+        {"name": "Touch Controls Place", "components": [
+            stretch(), {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "prefabs/UI/Touch Controls"}}}]}]}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
+              "children": [hud]}
+    return {"objects": world + [canvas]}
+
+
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=1) + "\n")
@@ -248,5 +259,6 @@ def write(path, data):
 if __name__ == "__main__":
     write(CONTENT / "prefabs" / "UI" / "Touch Controls.prefab.json", {"root": touch_controls()})
     write(CONTENT / "scenes" / "touchtest.scene.json", touchtest_scene())
+    write(CONTENT / "scenes" / "touchride.scene.json", touchride_scene())
     write(CONTENT / "menus" / "touchtest.assets.json",
           {"assets": [{"id": "touchtest/main", "type": "EnumTag", "name": "Touch Test Main"}]})

@@ -44,6 +44,9 @@ class ScriptHost {
   // Returns an error text or empty.
   virtual std::string setAutopilot(bool on) = 0;
 
+  // The value of an emulated control by path (a button reads (value, 0)), or an error text.
+  virtual std::optional<engine::Vec2> control(const std::string& path, std::string& error) = 0;
+
   // World velocity of the object's rigid body, when it has one (m/s).
   virtual std::optional<engine::Vec3> velocityOf(engine::GameObject& object) = 0;
 };

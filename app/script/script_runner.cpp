@@ -114,7 +114,13 @@ void ScriptRunner::endFrame() {
 void ScriptRunner::sample(const std::string& what) {
   const std::string name = what.substr(4);
   nlohmann::json body = {{"of", what}};
-  if (what.rfind("tag:", 0) == 0) {
+  if (what.rfind("control:", 0) == 0) {
+    std::string error;
+    const std::optional<engine::Vec2> value = host_.control(what.substr(8), error);
+    body["found"] = value.has_value();
+    if (value) body["value"] = {value->x, value->y};
+    if (!value) body["error"] = error;
+  } else if (what.rfind("tag:", 0) == 0) {
     engine::GameObject* object = scene_.findWithTag(name);
     body["found"] = object != nullptr;
     if (object) {

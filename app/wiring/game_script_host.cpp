@@ -64,6 +64,15 @@ std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, cons
   return {};
 }
 
+std::optional<engine::Vec2> GameScriptHost::control(const std::string& path, std::string& error) {
+  try {
+    return engine::InputSystem::ensure(scene_).readControl(path);
+  } catch (const engine::EngineError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
 std::string GameScriptHost::screenshot(const std::string& file) {
   if (!canDraw_) return "a headless run draws no pixels";
   if (!pendingScreenshot_.empty()) return "another screenshot is already asked for this frame";

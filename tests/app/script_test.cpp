@@ -43,7 +43,8 @@ TEST(ScriptParse, RefusesMalformedScriptsWithTheStepAndTheFault) {
       {R"({"steps": [{"at": 1, "pointer": "drag", "pos": [1, 2], "offset": [5, 0]}]})", "\"offset\" does not belong"},
       {R"({"steps": [{"at": 1, "click": "Play", "on": "Play"}]})", "\"on\" does not belong"},
       {R"({"steps": [{"at": 1, "pointer": "down", "id": 1.5, "pos": [1, 2]}]})", "whole number"},
-      {R"({"steps": [{"at": 1, "sample": ["Player"]}]})", "neither \"tag:NAME\" nor \"var:NAME\""},
+      {R"({"steps": [{"at": 1, "sample": ["Player"]}]})", "neither \"tag:NAME\", \"var:NAME\" nor \"control:"},
+      {R"({"steps": [{"at": 1, "sample": ["control:leftStick"]}]})", "nor \"control:<Layout>/control\""},
       {R"({"steps": [{"at": 1, "sample": ["var:Speed"], "every": 0}]})", "\"every\" must be positive"},
       {R"({"steps": [{"at": 1, "quit": false}]})", "\"quit\" must be true"},
       {R"({"steps": [{"at": 1, "click": "Play", "value": 3}]})", "does not belong to click"},
@@ -108,6 +109,7 @@ class FakeHost : public ScriptHost {
     return name == "Play" ? ClickResult{true, ""} : ClickResult{false, "missing"};
   }
   std::string pointer(ScriptStep::PointerPhase, int, const std::string&, engine::Vec2) override { return ""; }
+  std::optional<engine::Vec2> control(const std::string&, std::string&) override { return engine::Vec2(0.0f); }
   std::string screenshot(const std::string&) override { return "headless: no picture"; }
   std::optional<float> variable(const std::string& name) override {
     if (name == "Speed") return 4.5f;

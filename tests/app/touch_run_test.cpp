@@ -3,6 +3,7 @@
 // keys and gamepads drive, and the control set chosen in the settings panel kept for the next run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/app/run_bikegame.h"
@@ -93,5 +94,124 @@ TEST(TouchRun, TheSetChosenInTheSettingsIsTheOneTheNextRideShows) {
   EXPECT_LT(at(r, 3.0).heading, -3.0f);
   std::filesystem::remove(prefs);
 }
+
+}  // namespace
+
+namespace {
+
+// What the track autopilot held on every frame of its ride of track 1: the stick, pedal and brake.
+struct Controls {
+  double t = 0;
+  float steer = 0, pedal = 0, brake = 0;
+};
+
+constexpr const char* kFrame = "--frame-dt 0.02";  // one fixed step a frame: a frame's touch is that step's input
+constexpr float kStickRange = 70.0f;               // the touch sticks' range (canvas units; 1 px headless at 1280x720)
+
+// The frames, and the finish line the autopilot's ride logged.
+std::vector<Controls> recordAutopilot(int track, const std::string& prefs, std::string& finish) {
+  const std::string script = tempPath("record.json"), trace = tempPath("record.jsonl");
+  writeText(script, R"({"steps": [{"at": 0, "autopilot": true},
+    {"at": 0, "sample": ["control:<Gamepad>/leftStick", "control:<Gamepad>/buttonEast", "control:<Gamepad>/buttonSouth"]},
+    {"at": 60, "quit": true}]})");
+  EXPECT_EQ(runBikegame("--headless --scene touchride --track " + std::to_string(track) + " " + kFrame + " --prefs " +
+                        prefs + " --script " + script + " --trace " + trace),
+            0);
+  std::vector<Controls> frames;
+  for (const auto& line : readTrace(trace)) {
+    if (line["kind"] == "log" && line["text"].get<std::string>().find(" finished in ") != std::string::npos) {
+      finish = line["text"];
+    }
+    if (line["kind"] != "sample") continue;
+    const std::string of = line["of"];
+    if (frames.empty() || frames.back().t != line["t"].get<double>()) frames.push_back({line["t"].get<double>()});
+    const float value = line["value"][0];
+    if (of.ends_with("leftStick")) frames.back().steer = value;
+    if (of.ends_with("buttonEast")) frames.back().pedal = value;
+    if (of.ends_with("buttonSouth")) frames.back().brake = value;
+  }
+  std::filesystem::remove(script);
+  std::filesystem::remove(trace);
+  return frames;
+}
+
+// The same controls as touches: a thumb on the stick dragged to each frame's steering, a finger on
+// the pedal and one on the brake button while they were held.
+std::string touchesFor(const std::vector<Controls>& frames) {
+  nlohmann::json steps = nlohmann::json::array();
+  Controls held;
+  bool first = true;
+  for (const Controls& f : frames) {
+    const double at = f.t - 0.005;  // inside the frame that ended at t
+    if (first) steps.push_back({{"at", at}, {"pointer", "down"}, {"id", 0}, {"on", "Steer Stick"}});
+    if (first || f.steer != held.steer) {
+      steps.push_back({{"at", at},
+                       {"pointer", "drag"},
+                       {"id", 0},
+                       {"on", "Steer Stick Base"},
+                       {"offset", {f.steer * kStickRange, 0}}});
+    }
+    const std::pair<float Controls::*, const char*> buttons[] = {{&Controls::pedal, "Accelerate Button"},
+                                                                 {&Controls::brake, "Brake Button"}};
+    for (int b = 0; b < 2; ++b) {
+      const float now = f.*buttons[b].first, before = first ? 0.0f : held.*buttons[b].first;
+      if (now != before)
+        steps.push_back(
+            {{"at", at}, {"pointer", now == 1.0f ? "down" : "up"}, {"id", 1 + b}, {"on", buttons[b].second}});
+    }
+    held = f;
+    first = false;
+  }
+  steps.push_back({{"at", 0}, {"sample", {"tag:Player"}}, {"every", 1.0}});
+  steps.push_back({{"at", 40}, {"quit", true}});
+  return nlohmann::json{{"steps", steps}}.dump();
+}
+
+// Track 1 runs straight downhill: its steering holds the bike on the centre line. Track 3 winds,
+// and a ride of it without the stick never reaches the finish.
+class TouchTrackRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheStartToTheFinishAsTheAutopilotRodeIt) {
+  const int track = GetParam();
+  const std::string prefs = tempPath("touch-track.db");
+  std::string autopilotFinish;
+  const std::vector<Controls> frames = recordAutopilot(track, prefs, autopilotFinish);
+  ASSERT_GT(frames.size(), 500u);
+  ASSERT_FALSE(autopilotFinish.empty()) << "the autopilot did not finish track " << track;
+
+  const std::string script = tempPath("touch-track.json"), trace = tempPath("touch-track.jsonl");
+  writeText(script, touchesFor(frames));
+  ASSERT_EQ(runBikegame("--headless --scene touchride --track " + std::to_string(track) + " " + kFrame + " --prefs " +
+                        prefs + " --script " + script + " --trace " + trace),
+            0);
+  int touches = 0;
+  float widest = 0;  // the bike's largest distance sideways from the start line's centre until the finish (m)
+  std::vector<std::string> failed, finished, errors;
+  for (const auto& line : readTrace(trace)) {
+    if (line["kind"] == "input") {
+      ++touches;
+      if (line["ok"] != true) failed.push_back(line.dump());
+    }
+    if (line["kind"] == "sample" && line["found"] == true && finished.empty()) {
+      widest = std::max(widest, std::fabs(line["position"][0].get<float>()));
+    }
+    const std::string text = line["kind"] == "log" ? line["text"].get<std::string>() : "";
+    if (text.find(" finished in ") != std::string::npos) finished.push_back(text);
+    if (line["kind"] == "log" && (line["level"] == "error" || text == "Bike Crashed")) errors.push_back(text);
+  }
+  EXPECT_GT(touches, 100);
+  EXPECT_TRUE(failed.empty()) << failed.front();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(finished.size(), 1u) << "the bike never reached the finish";
+  // The same input through the touch controls rides the same ride.
+  EXPECT_EQ(finished[0], autopilotFinish);
+  if (track == 1) EXPECT_LT(widest, 0.1f);
+  std::filesystem::remove(script);
+  std::filesystem::remove(trace);
+  std::filesystem::remove(prefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TouchTrackRun, ::testing::Values(1, 3),
+                         [](const auto& info) { return "Track" + std::to_string(info.param); });
 
 }  // namespace
