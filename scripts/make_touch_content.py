@@ -190,7 +190,7 @@ def settings_panel(main_menu_content_id, ids):
     `main_menu_content_id` while open. Returns (the Settings component's id, the panel object)."""
     settings, group = ids(), ids()
     captions = [ids(), ids(), ids()]
-    quality = [button(ids, "Quality " + n, n, settings, "SetQuality", k, (-250 + 250 * k, 130), 230,
+    quality = [button(ids, "Quality " + n, n, settings, "SetQuality", k, (-250 + 250 * k, 138), 230,
                       caption_id=captions[k])
                for k, n in enumerate(["Low", "Medium", "High"])]
     sound_id, sound = toggle(ids, "Sound", "Sound", settings, "ToggleAudio", None, (0, 15), 300, True)
@@ -199,7 +199,7 @@ def settings_panel(main_menu_content_id, ids):
     heading = lambda name, text, y: label(name, text, 24, (700, 34), SOFT, (0, y))
     body = [label("Settings Title", "Settings", 52, (700, 70), TEXT, (0, 258)),
             heading("Quality Heading", "Graphics quality", 196)] + quality + [
-            heading("Sound Heading", "Audio", 82), sound,
+            heading("Sound Heading", "Audio", 76), sound,
             heading("Controls Heading", "Touch controls", -52),
             {"id": group, "name": "Control Sets", "components": [rect((760, 92), (0, -114)), {"type": "ToggleGroup"}],
              "children": [t for _, t in sets]},
