@@ -8,6 +8,8 @@
 namespace app {
 namespace {
 
+constexpr double kShortestFrameSeconds = 1e-4;
+
 bool parseInteger(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -38,7 +40,7 @@ Options:
   --scene NAME           start another scene (testground, vehicletest, uitest, ...)
   --frames N             stop after N frames
   --seconds S            stop after S seconds of game time
-  --frame-dt S           frame duration of a headless run (default 1/60 s)
+  --frame-dt S           frame duration of a headless run, 0.0001 to 1 s (default 1/60 s)
   --seed N               seed of a headless run (default 1)
   --trace FILE           write one JSON line per log line, game event and sample
   --script FILE          drive the game from a timed script (see README)
@@ -72,7 +74,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--frame-dt", [&](const std::string& v) {
          double s = 0;
-         if (!parseNumber(v, s) || s <= 0 || s > 1) return false;
+         // Below 0.1 ms a frame hardly moves the clock (1e-300 rounds to nothing as a float).
+         if (!parseNumber(v, s) || s < kShortestFrameSeconds || s > 1) return false;
          o.frameSeconds = s;
          return true;
        }},

@@ -1,4 +1,5 @@
 // bikegame: command line, then the window or the headless loop.
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/frontend/frontend.h"
 #include "app/scene_catalog.h"
+#include "app/shutdown_signals.h"
 #include "app/script/script_runner.h"
 #include "app/trace_writer.h"
 #include "app/wiring/content_scenes.h"
@@ -25,6 +27,8 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/world_floor.h"
 #include "platform/core/system_order.h"
 
 #ifndef BIKEGAME_VERSION
@@ -36,9 +40,8 @@
 
 namespace {
 
-volatile std::sig_atomic_t gQuitSignal = 0;
-
-void onSignal(int) { gQuitSignal = 1; }
+// From SIGINT or SIGTERM to the end of the process, stuck or not.
+constexpr std::chrono::milliseconds kShutdownGrace{800};
 
 bool hasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const app::Options& options = parsed.options;
+  // First, before any thread starts (they must not take the signals), and so destroyed last.
+  app::ShutdownSignals signals(kShutdownGrace);
   if (options.help) {
     std::fputs(app::usageText().c_str(), stdout);
     return 0;
@@ -125,9 +130,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bikegame: unknown scene '%s'. Scenes:%s\n", sceneName.c_str(), known.c_str());
     return 2;
   }
-
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
 
   // Declared before the scene: the window and its GL context outlive the renderer's GL objects.
   std::unique_ptr<app::Frontend> frontend;
@@ -183,6 +185,9 @@ int main(int argc, char** argv) {
   if (options.track) app::chooseTrack(scene, *options.track);
   app::SceneContext context{scene, options};
   (*builder)(context);
+  // Whatever leaves the world is removed; the bike is the game's to deal with (its track's
+  // "Ground" floor crashes it).
+  if (scene.services().get<engine::PhysicsWorld>()) engine::WorldFloor::ensure(scene).keepTag("Player");
 
   app::GameScriptHost host(scene, !options.headless, [&](const std::string& name) -> std::optional<float> {
     if (auto* variable = dynamic_cast<FloatVariable*>(content.findAssetByName(name))) return variable->Value();
@@ -194,11 +199,14 @@ int main(int argc, char** argv) {
     scene.addSystem(*runner, engine::system_order::kScript);
   }
 
-  while (!gQuitSignal && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&
+  while (!signals.quitRequested() && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&
          !(runner && runner->quitRequested())) {
     loop.runFrame(frontend->nextFrameSeconds());
     host.takePendingScreenshot();
     frontend->afterFrame(scene);
+  }
+  if (signals.quitRequested()) {
+    engine::Log::info(std::string("Stopping on ") + (signals.signalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
   }
   if (runner) scene.removeSystem(*runner);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);

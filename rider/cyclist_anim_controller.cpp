@@ -19,8 +19,11 @@ void CyclistAnimController::start() {
   // 1.-2. The one bike of the scene, and the animator beside this component.
   bicycleController = scene().findObjectOfType<BicycleController>();
   anim = getComponent<engine::Animator>();
+  bikeBody = bicycleController->getComponent<engine::Rigidbody>();
+  leftFootPedal = &constraintOn<TwoBoneIKConstraint>(leftFootIK);
+  leftFootIdle = &constraintOn<TwoBoneIKConstraint>(leftFootIdleIK);
   // 3. The procedural weights start at 0; the idle stance keeps its editor weight.
-  constraintOn<TwoBoneIKConstraint>(leftFootIK).setWeight(0.0f);
+  leftFootPedal->setWeight(0.0f);
   constraintOn<TwoBoneIKConstraint>(chestIK).setWeight(0.0f);
   constraintOn<MultiParentConstraint>(hipIK).setWeight(0.0f);
   constraintOn<MultiAimConstraint>(headIK).setWeight(0.0f);
@@ -29,9 +32,7 @@ void CyclistAnimController::start() {
 void CyclistAnimController::update() {
   // 1. The forward component of the bike's velocity, in the bike's own axes.
   BicycleController& bike = *bicycleController;
-  const auto* body = bike.getComponent<engine::Rigidbody>();
-  if (!body) throw engine::MissingReferenceError("no Rigidbody on " + bike.gameObject().name());
-  speed = bike.transform().inverseTransformDirection(body->velocity()).z;
+  speed = bike.transform().inverseTransformDirection(bikeBody->velocity()).z;
   // 2.
   anim->SetFloat("Speed", speed);
   // 3. The first current clip; an empty list reads as no clip.
@@ -52,9 +53,8 @@ engine::Routine CyclistAnimController::Lfik(int offset) {
   float t1 = 0.0f;
   while (t1 <= 1.0f) {
     t1 += scene().clock().fixedDeltaTime();
-    TwoBoneIKConstraint& pedal = constraintOn<TwoBoneIKConstraint>(leftFootIK);
-    pedal.setWeight(std::abs(static_cast<float>(offset) - t1));
-    constraintOn<TwoBoneIKConstraint>(leftFootIdleIK).setWeight(1.0f - pedal.weight());
+    leftFootPedal->setWeight(std::abs(static_cast<float>(offset) - t1));
+    leftFootIdle->setWeight(1.0f - leftFootPedal->weight());
     co_await engine::WaitFrame{};
   }
 }
@@ -63,7 +63,7 @@ engine::Routine CyclistAnimController::LfIdleik(int offset) {
   float t1 = 0.0f;
   while (t1 <= 1.0f) {
     t1 += scene().clock().fixedDeltaTime();
-    constraintOn<TwoBoneIKConstraint>(leftFootIdleIK).setWeight(std::abs(static_cast<float>(offset) - t1));
+    leftFootIdle->setWeight(std::abs(static_cast<float>(offset) - t1));
     co_await engine::WaitFrame{};
   }
 }

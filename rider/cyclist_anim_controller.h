@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/animation/animator.h"
+#include "platform/animation/two_bone_ik_constraint.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -43,6 +45,10 @@ class CyclistAnimController final : public engine::Component {
 
   engine::Ref<BicycleController> bicycleController;
   engine::Ref<engine::Animator> anim;
+  // Found once at the first run: the bike's body and the two left-leg constraints.
+  engine::Ref<engine::Rigidbody> bikeBody;
+  engine::Ref<engine::TwoBoneIKConstraint> leftFootPedal;
+  engine::Ref<engine::TwoBoneIKConstraint> leftFootIdle;
   std::string clipInfoCurrent;
   std::string clipInfoLast;
 };

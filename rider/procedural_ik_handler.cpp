@@ -37,9 +37,12 @@ void ProceduralIKHandler::start() {
   cyclistAnimController = scene().findObjectOfType<CyclistAnimController>();
   // 2.
   const CyclistAnimController& rider = *cyclistAnimController;
-  hipIKTarget = &required(constraintOn<MultiParentConstraint>(rider.hipIK).firstSource(), "hip source");
-  chestIKTarget = &required(constraintOn<TwoBoneIKConstraint>(rider.chestIK).target.get(), "chest target");
-  headIKTarget = &required(constraintOn<MultiAimConstraint>(rider.headIK).firstSource(), "head source");
+  hipConstraint = &constraintOn<MultiParentConstraint>(rider.hipIK);
+  chestConstraint = &constraintOn<TwoBoneIKConstraint>(rider.chestIK);
+  headConstraint = &constraintOn<MultiAimConstraint>(rider.headIK);
+  hipIKTarget = &required(hipConstraint->firstSource(), "hip source");
+  chestIKTarget = &required(chestConstraint->target.get(), "chest target");
+  headIKTarget = &required(headConstraint->firstSource(), "head source");
   // 3.-5.
   hipOffset = hipIKTarget->localPosition();
   chestOffset = chestIKTarget->localPosition();
@@ -86,9 +89,9 @@ void ProceduralIKHandler::update() {
   const float dt = scene().clock().deltaTime();
   const float pickUp = bike.pickUpSpeed;
   // 1. Weights.
-  constraintOn<TwoBoneIKConstraint>(rider.chestIK).setWeight(clampLoHi(pickUp, chestIKRange.x, chestIKRange.y));
-  constraintOn<MultiParentConstraint>(rider.hipIK).setWeight(clampLoHi(pickUp, hipIKRange.x, hipIKRange.y));
-  constraintOn<MultiAimConstraint>(rider.headIK).setWeight(clampLoHi(rider.speed, headIKRange.x, headIKRange.y));
+  chestConstraint->setWeight(clampLoHi(pickUp, chestIKRange.x, chestIKRange.y));
+  hipConstraint->setWeight(clampLoHi(pickUp, hipIKRange.x, hipIKRange.y));
+  headConstraint->setWeight(clampLoHi(rider.speed, headIKRange.x, headIKRange.y));
   // 2.-3.
   if (noiseProperties.useNoise) Noise(dt);
   if (bodyDampingProperties.useBodyDamping) BodyDamping(dt);

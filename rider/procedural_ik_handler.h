@@ -6,10 +6,15 @@
 // the "Experimental Visual Effects") and bobs the hips more when the bike climbs. It only reads
 // the bike; the feet and hands are not its business.
 //
-// Random hold times come from the scene's seeded generator, so a headless run repeats.
+// Random hold times come from the scene's seeded generator, so a headless run repeats. It runs at
+// the default execution order after the CyclistAnimController listed before it on the rider's
+// object, so it reads that frame's speed; the targets it moves are read in the animation phase.
 // Limitations: near a roll of +-90 degrees the sideways shift (1.2 tan(roll)) grows without bound.
 #pragma once
 
+#include "platform/animation/multi_aim_constraint.h"
+#include "platform/animation/multi_parent_constraint.h"
+#include "platform/animation/two_bone_ik_constraint.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -90,4 +95,8 @@ class ProceduralIKHandler final : public engine::Component {
   engine::Ref<engine::Transform> hipIKTarget;
   engine::Ref<engine::Transform> chestIKTarget;
   engine::Ref<engine::Transform> headIKTarget;
+  // The three constraints whose weights it sets, found at the first run.
+  engine::Ref<engine::TwoBoneIKConstraint> chestConstraint;
+  engine::Ref<engine::MultiParentConstraint> hipConstraint;
+  engine::Ref<engine::MultiAimConstraint> headConstraint;
 };

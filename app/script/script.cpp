@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,13 @@ double number(const json& v, const char* what) {
   const double d = v.get<double>();
   if (!std::isfinite(d)) refuse(std::string(what) + " must be finite");
   return d;
+}
+
+// Control values and screen positions are single-precision: 1e39 would become infinity.
+float floatNumber(const json& v, const char* what) {
+  const double d = number(v, what);
+  if (std::fabs(d) > std::numeric_limits<float>::max()) refuse(std::string(what) + " is out of range");
+  return static_cast<float>(d);
 }
 
 bool isControlPath(const std::string& path) {
@@ -83,9 +91,9 @@ ScriptStep parseStep(const json& step, int index) {
     if (!step.contains("value")) refuse("set needs a \"value\"");
     const json& v = step["value"];
     if (v.is_number()) {
-      s.value.push_back(static_cast<float>(number(v, "\"value\"")));
+      s.value.push_back(floatNumber(v, "\"value\""));
     } else if (v.is_array() && !v.empty() && v.size() <= 4) {
-      for (const json& c : v) s.value.push_back(static_cast<float>(number(c, "each \"value\" component")));
+      for (const json& c : v) s.value.push_back(floatNumber(c, "each \"value\" component"));
     } else {
       refuse("\"value\" must be a number or an array of 1 to 4 numbers");
     }
@@ -111,7 +119,7 @@ ScriptStep parseStep(const json& step, int index) {
     if (!step.contains("pos")) refuse("pointer needs \"pos\": [x, y]");
     const json& pos = step["pos"];
     if (!pos.is_array() || pos.size() != 2) refuse("\"pos\" must be [x, y]");
-    s.position = {static_cast<float>(number(pos[0], "\"pos\" x")), static_cast<float>(number(pos[1], "\"pos\" y"))};
+    s.position = {floatNumber(pos[0], "\"pos\" x"), floatNumber(pos[1], "\"pos\" y")};
     onlyExtras({"id", "pos"});
   } else if (action == "sample") {
     s.action = ScriptStep::Action::Sample;
@@ -163,7 +171,8 @@ ScriptParse parseScript(const std::string& text) {
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers beyond the range of a double (1e400) alike.
     result.error = std::string("not valid JSON: ") + e.what();
     return result;
   }

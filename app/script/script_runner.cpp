@@ -1,5 +1,7 @@
 #include "app/script/script_runner.h"
 
+#include <cmath>
+
 #include "platform/core/scene.h"
 
 namespace app {
@@ -87,8 +89,13 @@ void ScriptRunner::endFrame() {
   for (Sampling& s : samplings_) {
     if (s.every) {
       if (now + kTimeTolerance < s.nextAt) continue;
-      // Keep to the grid of the period even when frames do not fall on it.
-      while (s.nextAt <= now + kTimeTolerance) s.nextAt += *s.every;
+      // Keep to the grid of the period even when frames do not fall on it. The next point is
+      // computed, not stepped to: a period far below one frame (1e-300 s) would take forever to
+      // step through, and it means every frame, which a next point at or before now gives.
+      const double periods = std::floor((now + kTimeTolerance - s.nextAt) / *s.every) + 1.0;
+      const double next = s.nextAt + periods * *s.every;
+      // A period too small to divide by (5e-324 s) overflows the count: every frame as well.
+      s.nextAt = std::isfinite(next) ? next : now;
     }
     for (const std::string& what : s.things) sample(what);
   }

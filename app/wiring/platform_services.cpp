@@ -31,11 +31,12 @@ std::string cacheFileNextTo(const std::string& prefsPath) {
 void installPlatformServices(engine::Scene& scene, const Options& options, const std::string& contentDir) {
   const std::string prefsPath = options.prefsPath.empty() ? engine::defaultPreferencePath() : options.prefsPath;
   if (prefsPath.empty()) engine::Log::warning("No data folder found: settings and best times last for this run only");
-  scene.services().add(std::make_unique<engine::PreferenceStore>(prefsPath));
+  const auto* store = scene.services().add(std::make_unique<engine::PreferenceStore>(prefsPath));
 
   engine::RemoteConfigSettings configSettings;
   configSettings.source = options.configSource;
-  configSettings.cachePath = cacheFileNextTo(prefsPath);
+  // Beside a store the game could use, never beside whatever else --prefs named (/dev/null).
+  if (store->isPersistent()) configSettings.cachePath = cacheFileNextTo(prefsPath);
   engine::RemoteConfig* config = scene.services().add(std::make_unique<engine::RemoteConfig>(configSettings));
   scene.addSystem(*config, engine::system_order::kServices);
 

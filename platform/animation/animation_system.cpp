@@ -6,13 +6,17 @@
 #include "platform/animation/animator.h"
 #include "platform/core/hook_guard.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
+
+AnimationSystem& AnimationSystem::of(const Scene& scene) { return scene.services().require<AnimationSystem>(); }
 
 AnimationSystem& AnimationSystem::ensure(Scene& scene) {
   if (AnimationSystem* existing = scene.services().get<AnimationSystem>()) return *existing;
   AnimationSystem* system = scene.services().add(std::make_unique<AnimationSystem>());
-  scene.addSystem(*system, kSystemOrder);
+  scene.addSystem(*system, system_order::kAnimation);
+  scene.addSystem(system->constraintPass_, system_order::kRigConstraints);
   return *system;
 }
 
@@ -27,8 +31,11 @@ void AnimationSystem::animate(float seconds) {
     Animator* animator = animators_[i];
     runGuarded("animator", animator, [&] { animator->evaluateAnimation(seconds); });
   }
-  for (std::size_t i = 0; i < animators_.size(); ++i) {
-    Animator* animator = animators_[i];
+}
+
+void AnimationSystem::ConstraintPass::animate(float) {
+  for (std::size_t i = 0; i < owner_.animators_.size(); ++i) {
+    Animator* animator = owner_.animators_[i];
     runGuarded("rig constraints", animator, [&] { animator->evaluateConstraints(); });
   }
 }

@@ -1,5 +1,6 @@
-// The animation phase of the frame: every enabled animator poses its bones, then every animator
-// evaluates its rig constraints. One per scene, created by the first animator that is enabled.
+// The animation phase of the frame: every enabled animator poses its bones, then (in a second
+// pass, at the rig constraints' place in the phase) every animator evaluates its rig constraints.
+// One per scene, made by the first animator that is enabled.
 #pragma once
 
 #include <vector>
@@ -13,18 +14,29 @@ class Scene;
 
 class AnimationSystem final : public FrameSystem {
  public:
-  // Its place among the scene's systems: after physics (0) and tweens (10).
-  static constexpr int kSystemOrder = 20;
-
-  // The scene's animation system, created on first use.
+  // The scene's animation system; `of` throws EngineError when there is none, `ensure` makes it
+  // on first use.
+  static AnimationSystem& of(const Scene& scene);
   static AnimationSystem& ensure(Scene& scene);
 
   void add(Animator& animator);
   void remove(Animator& animator);
 
+  // The animators' pass.
   void animate(float seconds) override;
 
  private:
+  // The constraints' pass, a system of its own so that it keeps its place in the phase.
+  class ConstraintPass final : public FrameSystem {
+   public:
+    explicit ConstraintPass(AnimationSystem& owner) : owner_(owner) {}
+    void animate(float seconds) override;
+
+   private:
+    AnimationSystem& owner_;
+  };
+
+  ConstraintPass constraintPass_{*this};
   std::vector<Animator*> animators_;
 };
 

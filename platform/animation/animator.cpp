@@ -44,7 +44,7 @@ void Animator::start() { bind(); }
 
 void Animator::onEnable() { AnimationSystem::ensure(scene()).add(*this); }
 
-void Animator::onDisable() { AnimationSystem::ensure(scene()).remove(*this); }
+void Animator::onDisable() { AnimationSystem::of(scene()).remove(*this); }
 
 int Animator::bindingOf(Transform& bone) {
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
@@ -172,7 +172,8 @@ void Animator::writePose() {
     const BonePose& a = poseA_[i];
     Quat rotation = a.hasRotation ? a.rotation : bindings_[i].restRotation;
     Vec3 position = a.hasPosition ? a.position : bindings_[i].restPosition;
-    if (blending) {
+    // A bone that neither clip animates stays at rest without a blend.
+    if (blending && (a.hasRotation || poseB_[i].hasRotation || a.hasPosition || poseB_[i].hasPosition)) {
       const BonePose& b = poseB_[i];
       rotation = glm::slerp(rotation, b.hasRotation ? b.rotation : bindings_[i].restRotation, w);
       position += ((b.hasPosition ? b.position : bindings_[i].restPosition) - position) * w;

@@ -16,6 +16,24 @@ void MultiAimConstraint::drivenBones(std::vector<Transform*>& out) const {
   if (constrainedObject) out.push_back(constrainedObject.get());
 }
 
+// The direction to aim at: `direction` when its yaw and pitch in the animated pose's axes (aim,
+// up, side) lie within the limits, else the direction with both clamped to them. Symmetric limits
+// under 90 degrees are checked with one tangent; the angles are only computed when one is out.
+Vec3 MultiAimConstraint::limitedGoal(const Vec3& direction, const Vec3& aim, const Vec3& up, const Vec3& side) const {
+  const float lo = std::min(limits.x, limits.y), hi = std::max(limits.x, limits.y);
+  const float along = glm::dot(direction, aim), across = glm::dot(direction, side), rise = glm::dot(direction, up);
+  const float flat = std::hypot(across, along);
+  if (lo <= -180.0f && hi >= 180.0f) return direction;
+  if (lo == -hi && hi < 90.0f && along > 0.0f) {
+    const float reach = std::tan(hi * kDegToRad);
+    if (std::abs(across) <= along * reach && std::abs(rise) <= flat * reach) return direction;
+  }
+  const float yaw = std::clamp(std::atan2(across, along) * kRadToDeg, lo, hi) * kDegToRad;
+  const float pitch = std::clamp(std::atan2(rise, flat) * kRadToDeg, lo, hi) * kDegToRad;
+  const Vec3 horizontal = aim * std::cos(yaw) + side * std::sin(yaw);
+  return normalizeOrZero(horizontal * std::cos(pitch) + up * std::sin(pitch));
+}
+
 void MultiAimConstraint::evaluate() {
   Transform& bone = *constrainedObject;
   const Vec3 origin = bone.position();
@@ -32,22 +50,17 @@ void MultiAimConstraint::evaluate() {
   Vec3 up = normalizeOrZero(projectOnPlane(animated * (upAxis == Vec3(0.0f) ? kUp : upAxis), aim));
   if (up == Vec3(0.0f)) up = normalizeOrZero(projectOnPlane(kUp, aim));
   const Vec3 side = glm::cross(up, aim);
-  const float lo = std::min(limits.x, limits.y), hi = std::max(limits.x, limits.y);
-  const float yaw = std::clamp(std::atan2(glm::dot(direction, side), glm::dot(direction, aim)) * kRadToDeg, lo, hi);
-  const float flat = std::hypot(glm::dot(direction, side), glm::dot(direction, aim));
-  const float pitch = std::clamp(std::atan2(glm::dot(direction, up), flat) * kRadToDeg, lo, hi);
-  const Vec3 horizontal = aim * std::cos(yaw * kDegToRad) + side * std::sin(yaw * kDegToRad);
-  const Vec3 goal = normalizeOrZero(horizontal * std::cos(pitch * kDegToRad) + up * std::sin(pitch * kDegToRad));
+  const Vec3 goal = limitedGoal(direction, aim, up, side);
 
   Quat aimed = glm::rotation(aim, goal) * animated;
   if (upAxis != Vec3(0.0f)) {
     const Vec3 boneUp = projectOnPlane(aimed * upAxis, goal);
     const Vec3 wantedUp = projectOnPlane(worldUp, goal);
-    if (glm::length(boneUp) > 1e-4f && glm::length(wantedUp) > 1e-4f) {
-      aimed = angleAxis(signedAngle(boneUp, wantedUp, goal), goal) * aimed;
-    }
+    // Both lie across the aim, so the shortest turn between them is a twist about it.
+    if (glm::length(boneUp) > 1e-4f && glm::length(wantedUp) > 1e-4f) aimed = glm::rotation(glm::normalize(boneUp), glm::normalize(wantedUp)) * aimed;
   }
-  bone.setRotation(glm::slerp(animated, glm::normalize(aimed), weight()));
+  aimed = glm::normalize(aimed);
+  bone.setRotation(weight() >= 1.0f ? aimed : glm::slerp(animated, aimed, weight()));
 }
 
 }  // namespace engine

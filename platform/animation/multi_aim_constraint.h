@@ -28,6 +28,9 @@ class MultiAimConstraint final : public RigConstraint {
 
   void drivenBones(std::vector<Transform*>& out) const override;
   void evaluate() override;
+
+ private:
+  Vec3 limitedGoal(const Vec3& direction, const Vec3& aim, const Vec3& up, const Vec3& side) const;
 };
 
 }  // namespace engine

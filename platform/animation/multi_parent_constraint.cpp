@@ -40,8 +40,9 @@ void MultiParentConstraint::evaluate() {
   const float share = weight();
   const Vec3 goalPosition = position / total;
   const Quat goalRotation = glm::normalize(rotationSum);
-  object.setPositionAndRotation(object.position() + (goalPosition - object.position()) * share,
-                                glm::slerp(object.rotation(), goalRotation, share));
+  if (share >= 1.0f) object.setPositionAndRotation(goalPosition, goalRotation);
+  else object.setPositionAndRotation(object.position() + (goalPosition - object.position()) * share,
+                                     glm::slerp(object.rotation(), goalRotation, share));
 }
 
 }  // namespace engine

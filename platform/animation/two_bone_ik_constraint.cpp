@@ -12,15 +12,52 @@ namespace {
 
 constexpr float kEpsilon = 1e-4f;
 
-float angleAt(const Vec3& from, const Vec3& to) {
-  const float d = glm::dot(normalizeOrZero(from), normalizeOrZero(to));
-  return std::acos(std::clamp(d, -1.0f, 1.0f));
+// Cosine and sine of the angle between two directions, without a trigonometric call.
+struct CosSin {
+  float c, s;
+};
+CosSin cosSinBetween(const Vec3& from, const Vec3& to) {
+  const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (lengths < 1e-12f) return {1.0f, 0.0f};
+  return {std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f), glm::length(glm::cross(from, to)) / lengths};
+}
+// The angle in [0, pi] whose cosine is `c`.
+CosSin fromCosine(float c) {
+  c = std::clamp(c, -1.0f, 1.0f);
+  return {c, std::sqrt(1.0f - c * c)};
+}
+
+// The turn about unit `axis` by the angle `to` minus the angle `from`, built from the angles'
+// cosines and sines (half-angle formulas), so the hot path needs no trigonometric call.
+Quat turnFromTo(CosSin from, CosSin to, const Vec3& axis) {
+  const float c = std::clamp(to.c * from.c + to.s * from.s, -1.0f, 1.0f);
+  const float sine = to.s * from.c - to.c * from.s;
+  const float halfSin = std::copysign(std::sqrt(0.5f * (1.0f - c)), sine);
+  return Quat(std::sqrt(0.5f * (1.0f + c)), axis.x * halfSin, axis.y * halfSin, axis.z * halfSin);
 }
 
 // Any unit vector perpendicular to `v`.
 Vec3 perpendicular(const Vec3& v) {
   const Vec3 helper = std::abs(v.y) < 0.9f ? kUp : kRight;
   return normalizeOrZero(glm::cross(v, helper));
+}
+
+// The shortest turn that takes direction `from` to direction `to` (neither need be unit length).
+Quat turnBetween(const Vec3& from, const Vec3& to) {
+  const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+  if (lengths < 1e-12f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const Vec3 axis = glm::cross(from, to);
+  const float w = lengths + glm::dot(from, to);
+  if (w < 1e-6f * lengths) return glm::angleAxis(3.14159265f, perpendicular(from));  // opposite
+  return glm::normalize(Quat(w, axis.x, axis.y, axis.z));
+}
+
+// World position of `child` from its parent's world position. When the parent carries no scale,
+// its cached world rotation (a quaternion per level) places the child, so the parent's cached
+// world matrix, which the writes of another constraint may have made stale, is not rebuilt.
+Vec3 childPosition(const Transform& child, const Transform& parent, const Vec3& parentPosition) {
+  if (child.parent() != &parent || parent.lossyScale() != Vec3(1.0f)) return child.position();
+  return parentPosition + parent.rotation() * child.localPosition();
 }
 
 }  // namespace
@@ -32,54 +69,54 @@ void TwoBoneIKConstraint::drivenBones(std::vector<Transform*>& out) const {
 }
 
 // The analytic solution: law of cosines for the two joint angles in the chain's bend plane, then a
-// turn of the root that points the chain at the target, then the turn towards the hint.
+// turn of the whole chain that points it at the target, then the turn about the root-to-target
+// line towards the hint. The turns are composed in world space from one read of the pose, so the
+// bones' cached world matrices are rebuilt once, not after every partial write.
 void TwoBoneIKConstraint::evaluate() {
   Transform& a = *root;
   Transform& b = *mid;
   Transform& c = *tip;
   const Vec3 t = target->transformPoint(targetOffset);
-  const Quat rootLocal = a.localRotation();
-  const Quat midLocal = b.localRotation();
-
-  const Vec3 pa = a.position(), pb = b.position(), pc = c.position();
+  const Quat rootLocal = a.localRotation(), midLocal = b.localRotation();
+  const Quat aWorld = a.rotation(), bWorld = b.rotation();
+  const Vec3 pa = a.position(), pb = childPosition(b, a, pa), pc = childPosition(c, b, pb);
   const float lab = glm::length(pb - pa), lcb = glm::length(pc - pb);
   if (lab < kEpsilon || lcb < kEpsilon) return;
   const float lat = std::clamp(glm::length(t - pa), std::abs(lab - lcb) + kEpsilon, lab + lcb - kEpsilon);
 
-  const float acAb0 = angleAt(pc - pa, pb - pa), baBc0 = angleAt(pa - pb, pc - pb), acAt0 = angleAt(pc - pa, t - pa);
-  const float acAb1 = std::acos(std::clamp((lcb * lcb - lab * lab - lat * lat) / (-2.0f * lab * lat), -1.0f, 1.0f));
-  const float baBc1 = std::acos(std::clamp((lat * lat - lab * lab - lcb * lcb) / (-2.0f * lab * lcb), -1.0f, 1.0f));
-
+  const CosSin rootNow = cosSinBetween(pc - pa, pb - pa), midNow = cosSinBetween(pa - pb, pc - pb);
+  const CosSin rootWanted = fromCosine((lab * lab + lat * lat - lcb * lcb) / (2.0f * lab * lat));
+  const CosSin midWanted = fromCosine((lab * lab + lcb * lcb - lat * lat) / (2.0f * lab * lcb));
   Vec3 bendAxis = normalizeOrZero(glm::cross(pc - pa, pb - pa));
-  if (glm::length(bendAxis) < 0.5f && hint) bendAxis = normalizeOrZero(glm::cross(pc - pa, hint->position() - pa));
-  if (glm::length(bendAxis) < 0.5f) bendAxis = perpendicular(pc - pa);
-  Vec3 aimAxis = normalizeOrZero(glm::cross(pc - pa, t - pa));
-  if (glm::length(aimAxis) < 0.5f) aimAxis = bendAxis;
+  const Vec3 hintPoint = hint ? hint->position() : Vec3(0.0f);
+  if (bendAxis == Vec3(0.0f) && hint) bendAxis = normalizeOrZero(glm::cross(pc - pa, hintPoint - pa));
+  if (bendAxis == Vec3(0.0f)) bendAxis = perpendicular(pc - pa);
 
-  const Quat aWorld = a.rotation(), bWorld = b.rotation();
-  const Quat r0 = glm::angleAxis(acAb1 - acAb0, glm::inverse(aWorld) * bendAxis);
-  const Quat r1 = glm::angleAxis(baBc1 - baBc0, glm::inverse(bWorld) * bendAxis);
-  const Quat r2 = glm::angleAxis(acAt0, glm::inverse(aWorld) * aimAxis);
-  a.setLocalRotation(rootLocal * (r0 * r2));
-  b.setLocalRotation(midLocal * r1);
-
+  // Bend both joints in their plane (turns about one axis commute), then aim the chain.
+  const Quat bendRoot = turnFromTo(rootNow, rootWanted, bendAxis), bendMid = turnFromTo(midNow, midWanted, bendAxis);
+  const Vec3 bentMid = bendRoot * (pb - pa);
+  const Vec3 reached = bentMid + bendRoot * (bendMid * (pc - pb)), wanted = t - pa;
+  Quat chainTurn = turnBetween(reached, wanted) * bendRoot;
   if (hint && hintWeight > 0.0f) {
-    const Vec3 line = normalizeOrZero(t - a.position());
-    const Vec3 toMid = projectOnPlane(b.position() - a.position(), line);
-    const Vec3 toHint = projectOnPlane(hint->position() - a.position(), line);
+    const Vec3 line = normalizeOrZero(wanted);
+    const Vec3 toMid = projectOnPlane(chainTurn * (pb - pa), line), toHint = projectOnPlane(hintPoint - pa, line);
     if (glm::length(toMid) > kEpsilon && glm::length(toHint) > kEpsilon) {
-      const float turn = signedAngle(toMid, toHint, line) * std::clamp(hintWeight, 0.0f, 1.0f);
-      a.setRotation(angleAxis(turn, line) * a.rotation());
+      // Both lie across the line, so the shortest turn between them is about the line.
+      const Quat turn = turnBetween(toMid, toHint);
+      chainTurn = (hintWeight >= 1.0f ? turn : glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), turn, std::max(hintWeight, 0.0f))) * chainTurn;
     }
   }
 
+  // In local terms: the root turns by chainTurn in the world, the mid by bendMid in the world
+  // after its parents carried it.
   const float w = weight();
-  if (w < 1.0f) {
-    a.setLocalRotation(glm::slerp(rootLocal, a.localRotation(), w));
-    b.setLocalRotation(glm::slerp(midLocal, b.localRotation(), w));
-  }
+  const Quat rootSolved = rootLocal * (glm::inverse(aWorld) * chainTurn * aWorld);
+  const Quat midSolved = midLocal * (glm::inverse(bWorld) * bendMid * bWorld);
+  a.setLocalRotation(w < 1.0f ? glm::slerp(rootLocal, rootSolved, w) : rootSolved);
+  b.setLocalRotation(w < 1.0f ? glm::slerp(midLocal, midSolved, w) : midSolved);
   const float rotationShare = w * std::clamp(targetRotationWeight, 0.0f, 1.0f);
-  if (rotationShare > 0.0f) c.setRotation(glm::slerp(c.rotation(), target->rotation(), rotationShare));
+  if (rotationShare >= 1.0f) c.setRotation(target->rotation());
+  else if (rotationShare > 0.0f) c.setRotation(glm::slerp(c.rotation(), target->rotation(), rotationShare));
 }
 
 }  // namespace engine

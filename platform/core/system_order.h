@@ -13,6 +13,7 @@ inline constexpr int kScript = -100;       // a test script feeds its input befo
 inline constexpr int kInput = -20;         // devices and actions read the frame's events
 inline constexpr int kServices = -10;      // remote config, ads: main-thread completions
 inline constexpr int kPhysics = 0;         // the physics step, then contacts and triggers
+inline constexpr int kWorldFloor = 1;      // removes what fell out of the world in that step
 inline constexpr int kAudio = 5;           // listener and voices follow the step's positions
 inline constexpr int kTweens = 10;         // after-frame tweens
 inline constexpr int kAnimation = 20;      // animators

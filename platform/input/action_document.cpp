@@ -105,7 +105,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view do
   Json root;
   try {
     root = Json::parse(document);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // syntax, or a number beyond a double (1e400)
     fail("", std::string("not valid JSON (") + error.what() + ")");
   }
   onlyKeys(root, "", {"name", "maps", "controlSchemes"});

@@ -310,6 +310,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     rigid.setAngularVelocity(toBt(angular));
   }
   record.poseStamp = detail::poseStamp(bodyT);
+  record.lastFinitePose = bodyPose;
 
   // Triggers riding on this body must not report the body itself.
   for (auto& c : colliders) {
@@ -330,6 +331,7 @@ void PhysicsWorld::Impl::syncPoses() {
         const btTransform pose = toBt(p, q) * shift(record->appliedCenterOfMass);
         rigid.setWorldTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
+        record->lastFinitePose = toBt(p, q);
       } else {
         Log::error("Physics: refused a non-finite pose of '" + body.gameObject().name() + "'; the body stays where it was");
         const btTransform pose = rigid.getWorldTransform() * shift(-record->appliedCenterOfMass);
@@ -384,7 +386,12 @@ void PhysicsWorld::Impl::applyForces(float seconds) {
     if (speed > body.maxAngularVelocity_) w *= body.maxAngularVelocity_ / speed;
     if (!isFinite(v) || !isFinite(w)) {
       // Finite inputs can still overflow when summed; the solver must never see the result.
-      Log::error("Physics: dropped this step's forces on '" + body.gameObject().name() + "': they overflow");
+      // Whatever causes it usually does so every step: one line says so.
+      if (!record->reportedOverflow) {
+        Log::error("Physics: dropped the forces on '" + body.gameObject().name() +
+                   "': they overflow (said once; later steps drop them silently)");
+        record->reportedOverflow = true;
+      }
       continue;
     }
     rigid.setLinearVelocity(toBt(v));
@@ -400,9 +407,38 @@ void PhysicsWorld::Impl::writeBack() {
     const btVector3 w = rigid.getAngularVelocity();
     const float speed = w.length();
     if (speed > body.maxAngularVelocity_) rigid.setAngularVelocity(w * (body.maxAngularVelocity_ / speed));
-    const btTransform pose = rigid.getWorldTransform() * shift(-record->appliedCenterOfMass);
+    btTransform pose = rigid.getWorldTransform() * shift(-record->appliedCenterOfMass);
+    if (isFinite(fromBt(pose.getOrigin())) && isFinite(fromBt(pose.getRotation())) &&
+        isFinite(fromBt(rigid.getLinearVelocity())) && isFinite(fromBt(rigid.getAngularVelocity()))) {
+      record->lastFinitePose = pose;
+    } else {
+      putBackToLastFinitePose(*record);
+      pose = record->lastFinitePose;
+    }
     body.transform().setPositionAndRotation(fromBt(pose.getOrigin()), fromBt(pose.getRotation()));
     record->poseStamp = detail::poseStamp(body.transform());
+  }
+}
+
+// Extreme but finite values (a mass of 3e38 kg) can still overflow inside the solver. Nothing
+// else may ever read the result: the body goes back to where it last was finite, at rest.
+void PhysicsWorld::Impl::putBackToLastFinitePose(BodyRecord& record) {
+  btRigidBody& rigid = *record.rigid;
+  const btTransform pose = record.lastFinitePose * shift(record.appliedCenterOfMass);
+  rigid.setWorldTransform(pose);
+  rigid.setInterpolationWorldTransform(pose);
+  rigid.setLinearVelocity(btVector3(0, 0, 0));
+  rigid.setAngularVelocity(btVector3(0, 0, 0));
+  rigid.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  rigid.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  rigid.clearForces();
+  // Bullet takes a body whose bounds overflowed out of the simulation; this one stays in it.
+  rigid.forceActivationState(DISABLE_DEACTIVATION);
+  world.updateSingleAabb(&rigid);
+  if (!record.reportedNonFinite) {
+    Log::error("Physics: the state of '" + record.body->gameObject().name() +
+               "' became non-finite; put it back at rest where it last was finite (said once)");
+    record.reportedNonFinite = true;
   }
 }
 

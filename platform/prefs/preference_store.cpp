@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/prefs/store_file.h"
 
 namespace engine {
 
@@ -91,16 +92,19 @@ std::string moveAside(const std::string& path, std::string& error) {
   std::string aside = path + ".corrupt-" + timestamp();
   std::error_code ec;
   for (int n = 2; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-  if (fs::exists(path, ec)) {
-    fs::rename(path, aside, ec);
-    if (ec) {
-      error = ec.message();
-      return {};
-    }
+  // Looked at again just before: only a regular file is ever renamed.
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
+    error = "it is no longer a regular file";
+    return {};
+  }
+  fs::rename(path, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
   }
   // A journal left beside the old file belongs to it: a new store must never roll it back.
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
+    if (fs::is_regular_file(fs::symlink_status(path + suffix, ec))) fs::rename(path + suffix, aside + suffix, ec);
   }
   return aside;
 }
@@ -122,32 +126,68 @@ void PreferenceStore::closeDb() {
 }
 
 void PreferenceStore::open() {
+  const StoreFile file = inspectStoreFile(path_);
+  if (file.kind == StoreFile::Kind::Other) {
+    playInMemory("it is " + file.description + ", not a preference store; left as it is");
+    return;
+  }
+  if (file.kind == StoreFile::Kind::Regular && !file.writable) {
+    openReadOnly();
+    return;
+  }
   std::string reason;
-  bool leaveFileAlone = false;
-  if (tryOpen(reason, leaveFileAlone)) return;
+  OpenFailure failure = OpenFailure::Unreadable;
+  if (tryOpen(false, reason, failure)) return;
   closeDb();
   values_.clear();
+  if (file.kind == StoreFile::Kind::Missing) {
+    playInMemory("could not be created: " + reason);
+    return;
+  }
+  // Only a damaged store of ours is moved aside: a file that SQLite recognises (or an empty one)
+  // and that fails to open or to pass its check. Another program's file, a store of a newer game,
+  // one locked by a running game and anything reached through a link stay exactly as they are.
+  const bool ours = file.sqliteHeader || file.empty;
+  if (failure == OpenFailure::Unreadable && !ours) {
+    playInMemory("it is not a preference store of this game: " + reason + "; left as it is");
+    return;
+  }
+  if (failure != OpenFailure::Unreadable || file.isLink) {
+    playInMemory(reason + "; left as it is");
+    return;
+  }
+  moveAsideAndStartClean(reason);
+}
 
-  if (leaveFileAlone) {
-    Log::error("Preference store '" + path_ + "' could not be opened (" + reason +
-               "); playing with empty preferences that will not be saved");
+void PreferenceStore::openReadOnly() {
+  std::string reason;
+  OpenFailure failure = OpenFailure::Unreadable;
+  const bool read = tryOpen(true, reason, failure);
+  closeDb();  // nothing is ever written: saves keep changes for this run only
+  if (!read) {
+    values_.clear();
+    playInMemory("it cannot be written and could not be read (" + reason + "); left as it is");
     return;
   }
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) {
-    Log::error("Preference store '" + path_ + "' could not be created (" + reason +
-               "); playing with empty preferences that will not be saved");
-    return;
-  }
+  Log::error("Preference store '" + path_ + "' cannot be written; playing with its " + std::to_string(values_.size()) +
+             " preferences, changes will not be saved");
+}
+
+void PreferenceStore::playInMemory(const std::string& why) {
+  Log::error("Preference store '" + path_ + "' could not be used (" + why +
+             "); playing with empty preferences that will not be saved");
+}
+
+void PreferenceStore::moveAsideAndStartClean(const std::string& reason) {
   std::string moveError;
   const std::string aside = moveAside(path_, moveError);
   if (aside.empty()) {
-    Log::error("Preference store '" + path_ + "' could not be opened (" + reason + ") nor moved aside (" +
-               moveError + "); playing with empty preferences that will not be saved");
+    playInMemory(reason + ", and it could not be moved aside: " + moveError);
     return;
   }
   std::string secondReason;
-  if (tryOpen(secondReason, leaveFileAlone)) {
+  OpenFailure failure = OpenFailure::Unreadable;
+  if (tryOpen(false, secondReason, failure)) {
     Log::error("Preference store '" + path_ + "' could not be opened (" + reason + "); moved it to '" + aside +
                "' and started with empty preferences");
     return;
@@ -159,36 +199,36 @@ void PreferenceStore::open() {
              "); playing with empty preferences that will not be saved");
 }
 
-bool PreferenceStore::tryOpen(std::string& reason, bool& leaveFileAlone) {
-  leaveFileAlone = false;
+bool PreferenceStore::tryOpen(bool readOnly, std::string& reason, OpenFailure& failure) {
+  failure = OpenFailure::Unreadable;
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty() && !fs::exists(parent, ec)) {
+  if (!readOnly && !parent.empty() && !fs::exists(parent, ec)) {
     fs::create_directories(parent, ec);
     if (ec) {
       reason = "cannot create the folder '" + parent.string() + "': " + ec.message();
-      leaveFileAlone = true;  // there is no file to move
+      failure = OpenFailure::NotOurs;  // there is no file to move
       return false;
     }
   }
-  if (fs::is_directory(path_, ec)) {
-    reason = "the path is a folder";
-    leaveFileAlone = true;  // never move a folder the player made
-    return false;
-  }
 
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   auto fail = [&](int code, const std::string& what) {
     reason = what.empty() ? std::string(sqlite3_errstr(code)) : what;
-    leaveFileAlone = isLockContention(code);
+    if (isLockContention(code)) failure = OpenFailure::Locked;
+    return false;
+  };
+  auto notOurs = [&](const std::string& what) {
+    reason = what;
+    failure = OpenFailure::NotOurs;
     return false;
   };
   if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "no permission to write the file");
+  if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) return notOurs("no permission to write the file");
   std::string error;
   // Every committed save is on the disk before save() returns.
   if (!exec(db_, "PRAGMA synchronous = FULL", error)) return fail(sqlite3_extended_errcode(db_), error);
@@ -199,10 +239,11 @@ bool PreferenceStore::tryOpen(std::string& reason, bool& leaveFileAlone) {
   // The first read of the header rolls back a journal left by a crash, if any.
   if (!readPragma(db_, "PRAGMA application_id", appId, code)) return fail(code, sqlite3_errmsg(db_));
   if (!readPragma(db_, "PRAGMA user_version", version, code)) return fail(code, sqlite3_errmsg(db_));
-  int tables = 0;
-  if (!readPragma(db_, "SELECT count(*) FROM sqlite_schema", tables, code)) return fail(code, sqlite3_errmsg(db_));
+  int pages = 0;
+  if (!readPragma(db_, "PRAGMA page_count", pages, code)) return fail(code, sqlite3_errmsg(db_));
 
-  if (tables == 0 && appId == 0) {
+  if (pages == 0 && readOnly) return true;  // an empty file: no preferences in it yet
+  if (pages == 0) {
     // A new (or empty) file: make it ours in one transaction, so a crash cannot leave half a store.
     const std::string create = "BEGIN IMMEDIATE;"
                                "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
@@ -216,9 +257,9 @@ bool PreferenceStore::tryOpen(std::string& reason, bool& leaveFileAlone) {
       return fail(failed, error);
     }
   } else if (appId != kApplicationId) {
-    return fail(SQLITE_NOTADB, "not a preference store of this game");
+    return notOurs("not a preference store of this game");
   } else if (version > kSchemaVersion) {
-    return fail(SQLITE_NOTADB, "written by a newer version of the game");
+    return notOurs("written by a newer version of the game");
   }
 
   {

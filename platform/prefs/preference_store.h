@@ -4,9 +4,13 @@
 // destruction (a clean exit), so a crash loses the writes since the last save and never a saved
 // value. A save is one transaction: after a crash the file holds either all of it or none of it.
 //
-// A file that cannot be opened or read (corrupt, not a preference store, no permission) is moved
-// aside as "<path>.corrupt-<timestamp>" and the game starts with empty preferences; one error line
-// says so. A file locked by another running game is left alone and the store runs in memory only.
+// The store touches only what is its own. A damaged store (a regular, writable SQLite file, or an
+// empty one, that fails to open or to pass its check) is moved aside as "<path>.corrupt-<timestamp>"
+// and the game starts with empty preferences. Anything else at the path (a FIFO, a device, a
+// folder, another program's file, a store of a newer game, a store locked by another running game,
+// a damaged store reached through a symbolic link) is left exactly as it is and the store runs in
+// memory only. A valid store that cannot be written is read, and changes last for this run. Each
+// of these says why in one error line.
 //
 // Main thread only. Reads allocate nothing.
 #pragma once
@@ -67,8 +71,13 @@ class PreferenceStore {
   template <class T>
   const T* find(std::string_view key, const char* wanted) const;
   void markDirty(std::string_view key);
+  // Why a file could not be opened: only an unreadable one may be a damaged store of ours.
+  enum class OpenFailure { Unreadable, Locked, NotOurs };
   void open();
-  bool tryOpen(std::string& reason, bool& leaveFileAlone);
+  void openReadOnly();
+  void moveAsideAndStartClean(const std::string& reason);
+  void playInMemory(const std::string& why);
+  bool tryOpen(bool readOnly, std::string& reason, OpenFailure& failure);
   void closeDb();
 
   std::string path_;

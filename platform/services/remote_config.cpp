@@ -109,19 +109,46 @@ void RemoteConfig::loadCache() {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   const nlohmann::json cache = nlohmann::json::parse(text, nullptr, false);
+  const auto source = cache.is_object() ? cache.find("source") : cache.end();
+  const auto document = cache.is_object() ? cache.find("config") : cache.end();
+  const bool wellFormed = cache.is_object() && source != cache.end() && source->is_string() &&
+                          document != cache.end() && document->is_object();
+  if (!wellFormed) {
+    // Damaged (half written by hand, another program's file): it would be refused at every start,
+    // so it goes; the next good fetch writes a new one.
+    Log::warning("Discarding the damaged configuration cache '" + settings_.cachePath + "'");
+    discardCache();
+    return;
+  }
+  // A configuration cached from another source is kept for that source, never served for this one.
+  if (source->get<std::string>() != settings_.source) return;
   std::string error;
   AppConfig cached;
-  if (cache.is_object() && cache.value("source", std::string()) == settings_.source && cache.contains("config") &&
-      AppConfig::parse(cache["config"].dump(), cached, error)) {
+  if (AppConfig::parse(document->dump(), cached, error)) {
     config_ = std::move(cached);
     origin_ = ConfigOrigin::Cached;
-  } else if (cache.is_discarded() || !cache.is_object()) {
-    Log::warning("Ignoring the unreadable configuration cache '" + settings_.cachePath + "'");
+  }
+}
+
+void RemoteConfig::discardCache() const {
+  std::error_code ec;
+  // Only a plain file of ours is removed; anything else at the path is left as it is.
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(settings_.cachePath, ec))) {
+    std::filesystem::remove(settings_.cachePath, ec);
   }
 }
 
 void RemoteConfig::storeCache(const std::string& body) const {
   if (settings_.cachePath.empty()) return;
+  // Only a plain file (or nothing) is replaced: the cache never renames over what is not its own.
+  for (const std::string& path : {settings_.cachePath, settings_.cachePath + ".tmp"}) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      Log::warning("Not writing the configuration cache: '" + path + "' is not a regular file");
+      return;
+    }
+  }
   const nlohmann::json cache = {{"source", settings_.source}, {"config", nlohmann::json::parse(body, nullptr, false)}};
   // Written beside and renamed over, so a crash never leaves half a cache.
   const std::string temporary = settings_.cachePath + ".tmp";

@@ -83,6 +83,7 @@ class RemoteConfig : public FrameSystem {
   void complete(FetchOutcome outcome);
   void loadCache();
   void storeCache(const std::string& body) const;
+  void discardCache() const;
 
   RemoteConfigSettings settings_;
   AppConfig config_;

@@ -3,6 +3,7 @@
 
 #include "run_bikegame.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -44,4 +45,30 @@ TEST(Bikegame, ExitCodes) {
   EXPECT_EQ(runBikegame("--headless --scene no-such-scene --frames 1"), 2);
   EXPECT_NE(runBikegame("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0) << "no display: a clear refusal, not a crash";
   EXPECT_EQ(runBikegame("--headless --frames 1 --trace /nonexistent-dir/t.jsonl"), 1);
+}
+
+// A FIFO named as the store: the game plays (nothing blocks on it), says why in one line, and
+// neither the FIFO nor a file beside it (where a usable store would keep its configuration
+// cache) is touched.
+TEST(Bikegame, ABadPrefsTargetIsLeftAloneAndTheGamePlays) {
+  const std::filesystem::path dir = tempPath("fifo-prefs");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "prefs").string(), beside = (dir / "remote-config-cache.json").string();
+  const std::string trace = (dir / "trace.jsonl").string(), config = (dir / "config.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  writeText(beside, R"({"source":1,"config":{}})");
+  writeText(config, R"({"AdFrequency": 3})");
+  ASSERT_EQ(runBikegame("--headless --frames 10 --prefs " + fifo + " --config " + config + " --trace " + trace), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(readText(beside), R"({"source":1,"config":{}})");
+  int errors = 0;
+  for (const auto& line : readTrace(trace)) {
+    if (line["kind"] == "log" && line["level"] == "error") {
+      ++errors;
+      EXPECT_NE(line["text"].get<std::string>().find("it is a FIFO, not a preference store; left as it is"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(errors, 1);
+  std::filesystem::remove_all(dir);
 }

@@ -42,6 +42,14 @@ TEST(ScriptParse, RefusesMalformedScriptsWithTheStepAndTheFault) {
       {R"({"steps": [{"at": 1, "quit": false}]})", "\"quit\" must be true"},
       {R"({"steps": [{"at": 1, "click": "Play", "value": 3}]})", "does not belong to click"},
       {R"({"steps": [{"at": 1, "click": "Play", "colour": 3}]})", "unknown key \"colour\""},
+      // Numbers beyond a double, and beyond the floats that controls and positions are.
+      {R"({"steps": [{"at": 1e400, "quit": true}]})", "not valid JSON"},
+      {R"({"steps": [{"at": 1, "set": "<Gamepad>/leftStick", "value": [1, -1e400]}]})", "not valid JSON"},
+      {R"({"steps": [{"at": 1, "set": "<Gamepad>/rightTrigger", "value": 1e39}]})", "\"value\" is out of range"},
+      {R"({"steps": [{"at": 1, "set": "<Gamepad>/leftStick", "value": [0, -4e38]}]})", "component is out of range"},
+      {R"({"steps": [{"at": 1, "pointer": "down", "pos": [1, 3.5e38]}]})", "\"pos\" y is out of range"},
+      {R"({"steps": [{"at": 1, "pointer": "down", "id": 18446744073709551615, "pos": [1, 2]}]})", "whole number"},
+      {R"({"steps": [{"at": 1, "sample": ["var:Speed"], "every": -1e-300}]})", "\"every\" must be positive"},
   };
   for (const Case& c : cases) {
     const ScriptParse parsed = parseScript(c.text);
@@ -159,6 +167,33 @@ TEST(ScriptRunner, RunsDueStepsInTheInputPhaseAndSamplesAtTheEndOfTheFrame) {
   // Frames end at 0.02, 0.04, 0.06, 0.08, 0.10: samples due at 0, 0.05 and 0.1 fall in frames 1, 3, 5.
   EXPECT_EQ(samples, 3);
   std::filesystem::remove(tracePath);
+}
+
+// A period far below one frame means every frame; it must neither hang the runner (stepping
+// through 1e300 grid points) nor stop sampling (5e-324 s overflows any count of periods).
+TEST(ScriptRunner, APeriodBelowOneFrameSamplesEveryFrame) {
+  for (const char* every : {"1e-300", "5e-324", "0.001"}) {
+    SCOPED_TRACE(every);
+    const std::string tracePath = (std::filesystem::temp_directory_path() / "bikegame_script_period.jsonl").string();
+    engine::LogCapture quiet;
+    {
+      engine::Scene scene;
+      engine::FrameLoop loop(scene);
+      FakeHost host;
+      TraceWriter trace(tracePath, scene.clock());
+      ScriptParse parsed = parseScript(std::string(R"({"steps": [{"at": 0, "sample": ["var:Speed"], "every": )") +
+                                       every + R"(}, {"at": 1, "quit": true}]})");
+      ASSERT_EQ(parsed.error, "");
+      ScriptRunner runner(std::move(parsed.script), scene, host, &trace);
+      scene.addSystem(runner, -100);
+      while (!runner.quitRequested()) loop.runFrame(0.1f);
+      scene.removeSystem(runner);
+    }
+    int samples = 0;
+    for (const auto& l : readLines(tracePath)) samples += l["kind"] == "sample" ? 1 : 0;
+    EXPECT_EQ(samples, 10) << "one sample at the end of each 0.1 s frame before the quit";
+    std::filesystem::remove(tracePath);
+  }
 }
 
 TEST(ScriptRunner, AnUnscaledScriptRunsOnWhileTheGameIsPaused) {

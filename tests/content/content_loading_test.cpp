@@ -157,6 +157,15 @@ TEST_F(Content, BadContentIsReportedWithFileAndPathAndOnlyTheBrokenObjectIsLeftO
       {"unknown key", R"({"name": "Broken", "colour": "red"})", "/objects/0/colour", "unknown key"},
       {"duplicate local id", R"({"id": 5, "name": "Broken", "components": [{"id": 5, "type": "Widget"}]})",
        "/objects/0/id", "used twice"},
+      // Finite in JSON, beyond the floats the game keeps.
+      {"number beyond a float", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"speed": 1e39}}]})",
+       "/objects/0/components/0/fields/speed", "expected a finite number"},
+      {"vector component beyond a float", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"offset": [0, -4e38, 0]}}]})",
+       "/objects/0/components/0/fields/offset", "expected a vector of three finite numbers"},
+      {"position beyond a float", R"({"name": "Broken", "position": [3.5e38, 0, 0]})", "/objects/0/position",
+       "expected a vector of three finite numbers"},
+      {"list element of the wrong type", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"times": [1, "two"]}}]})",
+       "/objects/0/components/0/fields/times/1", "expected a finite number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +186,10 @@ TEST_F(Content, BadContentIsReportedWithFileAndPathAndOnlyTheBrokenObjectIsLeftO
   engine::LogCapture log;
   EXPECT_TRUE(library.loadSceneText("junk.scene.json", "{\"objects\": [", scene).empty());
   EXPECT_EQ(log.count(LogLevel::Error, "Content error in junk.scene.json at /: expected valid JSON"), 1);
+  // Beyond a double: the whole file is refused, like any other invalid JSON.
+  EXPECT_TRUE(library.loadSceneText("huge.scene.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", scene).empty());
+  EXPECT_EQ(log.count(LogLevel::Error, "Content error in huge.scene.json at /: expected valid JSON"), 1);
+  EXPECT_EQ(library.loadPrefabText("Huge/Prefab", R"({"root": {"scale": [1, 1, -1e999]}})"), nullptr);
   EXPECT_EQ(library.loadPrefab("../outside-sibling"), nullptr);
   EXPECT_EQ(log.count(LogLevel::Error, "leaves the content folder"), 1);
   EXPECT_EQ(library.loadPrefab("Nowhere/Nothing"), nullptr);

@@ -25,6 +25,10 @@ TEST(ActionDocument, MalformedDocumentsAreRefusedWithThePlace) {
   };
   const Case cases[] = {
       {"{", "not valid JSON"},
+      {R"j({"name":"A","maps":[],"extra":1e400})j", "not valid JSON"},  // beyond a double
+      {R"j({"name":7,"maps":[]})j", "name: expected a string"},
+      {R"j({"maps":{"name":"Bike"}})j", "maps: expected an array"},
+      {R"j([1e308])j", "expected an object"},
       {R"j({"maps":[{"name":"Bike","actoins":[]}]})j", "maps[0]: unknown key 'actoins'"},
       {R"j({"maps":[{"actions":[]}]})j", "maps[0]: missing 'name'"},
       {R"j({"maps":[{"name":"A"},{"name":"A"}]})j", "maps[1].name: a second map named 'A'"},

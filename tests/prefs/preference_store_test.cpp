@@ -29,15 +29,6 @@ std::vector<fs::path> asideFiles(const TempDir& dir) {
   return found;
 }
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 }  // namespace
 
 TEST(PreferenceStore, ValuesSurviveAReopenBitForBit) {
@@ -103,83 +94,7 @@ TEST(PreferenceStore, DestructionSavesPendingWrites) {
   EXPECT_EQ(PreferenceStore(path).getInt("SFX", 1), 0);
 }
 
-// What a store file is damaged with, and whether the test can produce that damage here.
-struct Damage {
-  const char* name;
-  void (*apply)(const std::string& path);
-};
-
-const Damage kDamages[] = {
-    {"garbage bytes", [](const std::string& p) { writeAll(p, std::string(5000, '\x5a')); }},
-    {"another program's database",
-     [](const std::string& p) {
-       sqlite3* db = nullptr;
-       sqlite3_open(p.c_str(), &db);
-       sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('a');", nullptr, nullptr, nullptr);
-       sqlite3_close(db);
-     }},
-    {"our store, truncated",
-     [](const std::string& p) {
-       {
-         PreferenceStore store(p);
-         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
-       }
-       fs::resize_file(p, fs::file_size(p) / 2);
-     }},
-    {"our store, pages overwritten",
-     [](const std::string& p) {
-       {
-         PreferenceStore store(p);
-         for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
-       }
-       std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
-       f.seekp(4096 + 16);
-       const std::string junk(6000, '\x7f');
-       f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-     }},
-    {"no permission to read",
-     [](const std::string& p) {
-       { PreferenceStore(p).setInt("SFX", 1); }
-       fs::permissions(p, fs::perms::none);
-     }},
-};
-
-TEST(PreferenceStore, AnUnusableFileIsMovedAsideAndTheGameStartsClean) {
-  for (const Damage& damage : kDamages) {
-    SCOPED_TRACE(damage.name);
-    if (std::string(damage.name) == "no permission to read" && geteuid() == 0) {
-      std::printf("[ INFO ] skipping '%s': permissions do not apply to root\n", damage.name);
-      continue;
-    }
-    TempDir dir;
-    const std::string path = dir.file("prefs.sqlite");
-    damage.apply(path);
-    fs::permissions(dir.path, fs::perms::owner_all);
-    const std::string damagedBytes = (fs::status(path).permissions() & fs::perms::owner_read) != fs::perms::none
-                                         ? readAll(path)
-                                         : std::string();
-    LogCapture log;
-    {
-      PreferenceStore store(path);
-      EXPECT_TRUE(store.isPersistent());
-      EXPECT_FALSE(store.hasKey("key1"));
-      EXPECT_FALSE(store.hasKey("SFX"));
-      store.setInt("AdAttempts", 1);
-      EXPECT_TRUE(store.save());
-    }
-    EXPECT_EQ(log.count(LogLevel::Error), 1);
-    EXPECT_EQ(log.count(LogLevel::Error, "moved it to"), 1);
-    const auto aside = asideFiles(dir);
-    ASSERT_EQ(aside.size(), 1u);
-    fs::permissions(aside[0], fs::perms::owner_all);
-    if (!damagedBytes.empty()) {
-      EXPECT_EQ(readAll(aside[0]), damagedBytes);  // kept as it was, for inspection
-    }
-    LogCapture reopened;
-    EXPECT_EQ(PreferenceStore(path).getInt("AdAttempts"), 1);
-    EXPECT_EQ(reopened.count(LogLevel::Error), 0);
-  }
-}
+// What the store does with each kind of file it finds: preference_targets_test.cpp.
 
 TEST(PreferenceStore, AFileLockedByAnotherGameIsLeftAlone) {
   TempDir dir;

@@ -50,6 +50,14 @@ TEST(HouseAds, ErrorsNameThePathAndChangeNothing) {
       {R"({"creatives": [{"id": "a"}, {"headline": "no id"}]})", "creatives[1].id: expected a non-empty text"},
       {R"({"creatives": [{"id": "a", "picture": {"top": [1, 0]}}]})",
        "creatives[0].picture.top: expected an array of 3 numbers from 0 to 1"},
+      // Beyond a double, beyond the field's range, of the wrong type.
+      {R"({"behaviour": {"fillRate": 1e400}})", "not valid JSON"},
+      {R"({"behaviour": {"loadLatencySeconds": 1e300}})", "behaviour.loadLatencySeconds: expected a number from 0 to 600"},
+      {R"({"behaviour": {"seed": 18446744073709551615}})", "behaviour.seed: expected an integer from 0 to 2147483647"},
+      {R"({"behaviour": {"pictureWidth": 4096.5}})", "behaviour.pictureWidth: expected an integer from 1 to 4096"},
+      {R"({"behaviour": {"initFailure": 0}})", "behaviour.initFailure: expected a text"},
+      {R"({"creatives": [{"id": "a", "picture": {"disc": {"radius": -1e-300}}}]})",
+       "creatives[0].picture.disc.radius: expected a number from 0 to 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

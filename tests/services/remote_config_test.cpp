@@ -127,6 +127,14 @@ TEST(RemoteConfig, ValuesOfTheWrongTypeReadAsTheCallersDefault) {
   EXPECT_EQ(config.getInt("Negative", 0), -7);
   EXPECT_EQ(config.getInt("Absent", 11), 11);
   EXPECT_EQ(log.count(LogLevel::Warning), 6);
+
+  // A number beyond a double makes the whole answer unreadable; the configuration stays as it was.
+  for (const char* answer : {R"({"AdFrequency": 1e400})", R"({"AdFrequency": -1e999})", R"({"AdFrequency": NaN})"}) {
+    SCOPED_TRACE(answer);
+    EXPECT_FALSE(AppConfig::parse(answer, config, error));
+    EXPECT_EQ(error, "the configuration is not valid JSON");
+    EXPECT_EQ(config.getInt("Whole", 0), 4);
+  }
 }
 
 TEST(RemoteConfig, AServerThatNeverAnswersNeitherStallsFramesNorDelaysQuitting) {
@@ -207,6 +215,55 @@ TEST(RemoteConfig, TheLastGoodConfigurationIsCachedPerSourceAndServedDuringAFetc
   }
   settings.source = server.url("/other");  // another source never gets this cache
   EXPECT_EQ(RemoteConfig(settings).origin(), ConfigOrigin::BuiltIn);
+  std::filesystem::remove_all(dir);
+}
+
+// A damaged cache would be refused at every start: it is discarded (only a plain file is
+// removed) and the next good fetch writes a new one.
+TEST(RemoteConfig, ADamagedCacheIsDiscardedAndRewritten) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bk-config-cache-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string answer = (dir / "answer.json").string();
+  std::ofstream(answer) << R"({"AdFrequency": 6})";
+  RemoteConfigSettings settings = settingsFor(answer);
+  settings.cachePath = (dir / "config-cache.json").string();
+  const char* const damaged[] = {
+      R"({"source":1,"config":{}})", R"({"source":null})", R"({"config":{"AdFrequency":3}})",
+      R"([1, 2])", R"({"source":")" "x", R"({"source":"SRC","config":[1e400]})", R"({"source":"SRC","config":"text"})",
+      R"({"source":"SRC","config":7})", "",
+  };
+  for (std::string text : damaged) {
+    SCOPED_TRACE(text);
+    if (const auto at = text.find("SRC"); at != std::string::npos) text.replace(at, 3, answer);
+    std::ofstream(settings.cachePath, std::ios::trunc) << text;
+    LogCapture log;
+    {
+      RemoteConfig config(settings);
+      EXPECT_EQ(config.origin(), ConfigOrigin::BuiltIn);
+      EXPECT_EQ(log.count(LogLevel::Warning, "Discarding the damaged configuration cache"), 1);
+      EXPECT_FALSE(std::filesystem::exists(settings.cachePath));
+      Completion seen;
+      config.fetchCompleted().subscribe([&](const ConfigFetchResult&) { ++seen.count; });
+      config.fetchConfigs({}, {});
+      pumpUntilCompleted(config, seen);
+    }
+    EXPECT_EQ(RemoteConfig(settings).origin(), ConfigOrigin::Cached);
+  }
+  // Something that is not a plain file at the cache's path is never removed nor replaced.
+  std::filesystem::remove(settings.cachePath);
+  std::filesystem::create_directory(settings.cachePath);
+  {
+    LogCapture log;
+    RemoteConfig config(settings);
+    Completion seen;
+    config.fetchCompleted().subscribe([&](const ConfigFetchResult&) { ++seen.count; });
+    config.fetchConfigs({}, {});
+    pumpUntilCompleted(config, seen);
+    EXPECT_EQ(config.getInt("AdFrequency", 0), 6);
+    EXPECT_EQ(log.count(LogLevel::Warning, "is not a regular file"), 1);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(settings.cachePath));
   std::filesystem::remove_all(dir);
 }
 

@@ -41,6 +41,11 @@ struct BodyRecord {
   std::vector<ColliderRecord*> children;  // in compound order
   Vec3 appliedCenterOfMass{0.0f};         // the shift the compound children carry
   unsigned long long poseStamp = ~0ull;
+  // The object's pose after the last step that left the body finite: where a body whose state
+  // overflowed is put back.
+  btTransform lastFinitePose = btTransform::getIdentity();
+  bool reportedNonFinite = false;  // its one error line about that was written
+  bool reportedOverflow = false;   // its one error line about overflowing forces was written
 };
 
 // A Bullet object's user index says what its user pointer holds.
@@ -78,6 +83,7 @@ struct PhysicsWorld::Impl {
   void syncPoses();
   void applyForces(float seconds);
   void writeBack();
+  void putBackToLastFinitePose(detail::BodyRecord& record);
   void refreshFriction();
   void collectPairs();
   void deliver();
