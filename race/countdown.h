@@ -23,8 +23,6 @@ class Countdown : public engine::Component {
   void onEnable() override;
   void onDisable() override;
 
-  int CurrentValue() const { return currentValue; }
-
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 

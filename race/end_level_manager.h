@@ -24,9 +24,6 @@ class EndLevelManager : public Vorlo::GameEvents::GameEventListener {
   void Crashed();
   void ShowEndOfLevel();
 
-  bool IsCompleteNow() const { return IsComplete; }
-  bool IsCrashedNow() const { return IsCrashed; }
-
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 

@@ -19,8 +19,6 @@ class LoadLevelManager : public Vorlo::GameEvents::GameEventListener {
   void LoadLevel();
   void HudReady();
 
-  bool WaitingForHud() const { return waitForHud; }
-
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 

@@ -24,8 +24,6 @@ class StartLevelManager : public Vorlo::GameEvents::GameEventListener {
 
   void update() override;
 
-  bool IsPlaying() const { return isPlaying; }
-
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 
