@@ -205,4 +205,41 @@ TEST(LevelLifecycle, RRestartsTheAttempt) {
   EXPECT_NEAR(must(g.find("menu Crashed"), "crash menu").t - crash.t, 3.0, kTolerance);
 }
 
+struct BrokenTrackCase {
+  const char* name;
+  const char* track;  // the track's template
+  int bikes;          // bikes in the scene after the load
+  int spawnedEvents;
+  int errors;         // missing-reference errors logged
+};
+
+class BrokenTracks : public ::testing::TestWithParam<BrokenTrackCase> {};
+
+// A track without a podium spawns no bike and raises nothing; a podium without its marker is a
+// missing reference before any bike is made. The load itself goes on: the HUD and the countdown.
+TEST_P(BrokenTracks, SpawnNothing) {
+  const BrokenTrackCase& c = GetParam();
+  RaceTestGame g(1, c.track);
+  ASSERT_TRUE(g.runUntil("Countdown Complete"));
+  EXPECT_EQ(g.players(), c.bikes);
+  EXPECT_EQ(g.count("Bike Spawned"), c.spawnedEvents);
+  EXPECT_EQ(g.log().count(engine::LogLevel::Error, "has no StartPodium"), c.errors);
+  // The finish without a bike: "Level Complete" is logged, then the missing bike ends the step, and
+  // neither ad nor menu follows.
+  g.raise("events/level-complete");
+  g.seconds(3.0f);
+  EXPECT_EQ(g.log().count(engine::LogLevel::Info, "Level Complete"), 1);
+  EXPECT_EQ(g.log().count(engine::LogLevel::Error, "no object tagged Player"), 1);
+  EXPECT_EQ(g.count("menu End Of Level"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Podiums, BrokenTracks,
+    ::testing::Values(
+        BrokenTrackCase{"NoPodium", R"({"root": {"name": "Bare Track"}})", 0, 0, 0},
+        BrokenTrackCase{"PodiumWithoutItsMarker",
+                        R"({"root": {"name": "Odd Track", "children": [{"name": "Podium", "tag": "StartPodium"}]}})",
+                        0, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

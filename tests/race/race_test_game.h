@@ -59,12 +59,14 @@ class RaceTestGame {
  public:
   static constexpr float kFrame = 0.02f;
 
-  explicit RaceTestGame(int track = 1)
+  // `trackText`: a track of the case's own in place of fixture track `track`.
+  explicit RaceTestGame(int track = 1, const std::string& trackText = "")
       : library_((app::registerGameTypes(engine::TypeRegistry::global()), sourceRoot() / "content")) {
     library_.loadAssets();
     for (int n : {1, 2}) {
       const std::string path = "Tracks/Track " + std::to_string(n);
-      library_.loadPrefabText(path, fileText(sourceRoot() / "tests/fixtures/race_tracks" / (path + ".prefab.json")));
+      const bool own = n == track && !trackText.empty();
+      library_.loadPrefabText(path, own ? trackText : fileText(sourceRoot() / "tests/fixtures/race_tracks" / (path + ".prefab.json")));
     }
     library_.attach(scene);
     scene.services().add(std::make_unique<engine::PreferenceStore>(""));
