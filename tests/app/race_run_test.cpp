@@ -30,6 +30,9 @@ const std::string& contentWithFixtureTracks() {
     fs::remove_all(copy);
     fs::copy(root / "content", copy, fs::copy_options::recursive);
     fs::copy(root / "tests/fixtures/race_tracks/Tracks", copy / "Tracks", fs::copy_options::recursive);
+    // The game finds its files through the folder's index.
+    const std::string index = (root / "scripts/index-content").string() + " " + copy.string();
+    EXPECT_EQ(std::system(index.c_str()), 0);
     return copy.string();
   }();
   return folder;
@@ -159,10 +162,13 @@ TEST_P(AdFailures, StillReachTheEndMenu) {
   for (const std::string& expected : c.expectedLines) EXPECT_GE(timeOf(lines, expected), 0.0) << expected;
   EXPECT_EQ(count(lines, "event Ad Shown"), 0);
   if (std::string(c.name) == "load") {
-    // Tried at start, then again every 20 s of game time.
+    // Tried at start, then again 20 s of game time after each failure. The answers come from the
+    // service's thread in real time, a few frames after each try (tests/ads times the tries exactly).
     const double first = timeOf(lines, "log Failed to load ad");
-    EXPECT_NEAR(timeOf(lines, "log Failed to load ad", 2) - first, 20.0, 0.05);
-    EXPECT_NEAR(timeOf(lines, "log Failed to load ad", 3) - first, 40.0, 0.05);
+    const double second = timeOf(lines, "log Failed to load ad", 2);
+    EXPECT_GE(second - first, 20.0 - kTolerance);
+    EXPECT_LT(second - first, 20.5);
+    EXPECT_GE(timeOf(lines, "log Failed to load ad", 3) - second, 20.0 - kTolerance);
   }
 }
 
