@@ -199,6 +199,8 @@ TEST(LevelLifecycle, RRestartsTheAttempt) {
   const Entry& ready = must(g.find("Menu Ready", 1, &secondLoad), "HUD ready again");
   EXPECT_NEAR(must(g.find("Countdown Start", 1, &ready), "second countdown").t - ready.t, 0.5, kTolerance);
   EXPECT_EQ(g.count("menu End Of Level") + g.count("menu Crashed"), 0);  // the old attempt's wait opened nothing
+  g.raise("events/ad-closed");  // an ad of the old attempt closing late
+  EXPECT_EQ(g.count("menu End Of Level") + g.count("menu Crashed"), 0);
   g.raise("events/crash");
   const Entry& crash = g.journal.back();
   ASSERT_TRUE(g.runUntil("menu Crashed", 1, 4.0f));
