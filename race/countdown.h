@@ -24,7 +24,7 @@ class Countdown : public engine::Component {
   void onDisable() override;
 
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   void Pop();
   void Step();

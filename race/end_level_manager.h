@@ -27,7 +27,7 @@ class EndLevelManager : public Vorlo::GameEvents::GameEventListener {
   void ShowEndOfLevel();
 
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   // The delayed call "ShowAd".
   void ShowAd();

@@ -20,7 +20,7 @@ class LoadLevelManager : public Vorlo::GameEvents::GameEventListener {
   void HudReady();
 
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   // The delayed call "RaiseCountdownStartGameEvent".
   void RaiseCountdownStartGameEvent();

@@ -25,7 +25,7 @@ class StartLevelManager : public Vorlo::GameEvents::GameEventListener {
   void update() override;
 
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   engine::Ref<Vorlo::GameEvents::GameEvent> GameEventBikeSpawned;  // optional
   engine::Ref<engine::Prefab> BikePrefab;                          // the bike with its rider
