@@ -28,7 +28,8 @@ void InterstitialAd::SetupAd() {
   // 3. The service-wide impressions (a second setup follows them once, not twice).
   if (service_) service_->impressions().removeListener(impressionSubscription_);
   service_ = &service;
-  impressionSubscription_ = service.impressions().addListener([this](const engine::AdImpression& i) { ImpressionEvent(i); });
+  impressionSubscription_ =
+      service.impressions().addListener([this](const engine::AdImpression& i) { ImpressionEvent(i); });
 }
 
 void InterstitialAd::Load() { ad->load(); }

@@ -136,8 +136,8 @@ class AdGame {
 };
 
 std::string tempPrefs(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("bk_ads_" + std::to_string(::getpid()) + "_" + name + ".sqlite")).string();
+  return (std::filesystem::temp_directory_path() / ("bk_ads_" + std::to_string(::getpid()) + "_" + name + ".sqlite"))
+      .string();
 }
 
 struct Case {

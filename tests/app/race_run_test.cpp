@@ -42,7 +42,8 @@ struct RaceRunSettings {
   std::string name;
   int track = 1;
   int frequency = 0;
-  std::string houseAds = R"({"behaviour": {"initLatencySeconds": 0, "loadLatencySeconds": 0, "pictureWidth": 64, "pictureHeight": 36}})";
+  std::string houseAds =
+      R"({"behaviour": {"initLatencySeconds": 0, "loadLatencySeconds": 0, "pictureWidth": 64, "pictureHeight": 36}})";
   double seconds = 25;
   bool freshPrefs = true;
 };
@@ -154,7 +155,10 @@ TEST_P(AdFailures, StillReachTheEndMenu) {
   RaceRunSettings run{std::string("ad_failure_") + c.name};
   run.frequency = 1;
   run.seconds = 45;
-  run.houseAds = std::string(R"({"behaviour": {"initLatencySeconds": 0, "loadLatencySeconds": 0, "pictureWidth": 64, "pictureHeight": 36, )") + c.behaviour + "}}";
+  run.houseAds =
+      std::string(
+          R"({"behaviour": {"initLatencySeconds": 0, "loadLatencySeconds": 0, "pictureWidth": 64, "pictureHeight": 36, )") +
+      c.behaviour + "}}";
   const auto lines = play(run);
   const double finish = timeOf(lines, "event Level Complete");
   ASSERT_GT(finish, 0);
@@ -176,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, AdFailures,
     ::testing::Values(FailureCase{"init", R"("initFailure": "No network")", {"log Initialization Failed: No network"}},
                       FailureCase{"load", R"("loadFailure": "No fill")", {"log Failed to load ad", "log No fill"}},
-                      FailureCase{"show", R"("showFailure": "Ad expired")", {"log Ad expired", "event Ad Show Failed"}}),
+                      FailureCase{
+                          "show", R"("showFailure": "Ad expired")", {"log Ad expired", "event Ad Show Failed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Frequency 2 over three launches on one store: the second launch's request is the second overall,

@@ -26,7 +26,9 @@ const Entry& must(const Entry* entry, const std::string& what) {
 }
 
 // The first menu-ready that follows the load of the attempt.
-const Entry& hudReady(const RaceTestGame& g) { return must(g.find("Menu Ready", 1, g.find("Load Level")), "HUD ready"); }
+const Entry& hudReady(const RaceTestGame& g) {
+  return must(g.find("Menu Ready", 1, g.find("Load Level")), "HUD ready");
+}
 
 std::string labelText(RaceTestGame& g) {
   return g.countdown().transform().child(0).gameObject().getComponent<engine::Text>()->text();
@@ -81,12 +83,11 @@ TEST_P(FirstCome, OnlyTheFirstOnesMenuOpens) {
   EXPECT_EQ(g.log().count(engine::LogLevel::Info, "Bike Crashed"), g.count("Crash"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, FirstCome,
-                         ::testing::Values(FirstComeCase{"FinishThenCrash", "events/level-complete", "events/crash",
-                                                         "End Of Level", 2.0},
-                                           FirstComeCase{"CrashThenFinish", "events/crash", "events/level-complete",
-                                                         "Crashed", 3.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Orders, FirstCome,
+    ::testing::Values(FirstComeCase{"FinishThenCrash", "events/level-complete", "events/crash", "End Of Level", 2.0},
+                      FirstComeCase{"CrashThenFinish", "events/crash", "events/level-complete", "Crashed", 3.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A pause holds the wait after the HUD, the countdown and the timer: in game time nothing changes,
 // only the frames between them grow by the pause.
@@ -199,7 +200,7 @@ TEST(LevelLifecycle, RRestartsTheAttempt) {
   const Entry& ready = must(g.find("Menu Ready", 1, &secondLoad), "HUD ready again");
   EXPECT_NEAR(must(g.find("Countdown Start", 1, &ready), "second countdown").t - ready.t, 0.5, kTolerance);
   EXPECT_EQ(g.count("menu End Of Level") + g.count("menu Crashed"), 0);  // the old attempt's wait opened nothing
-  g.raise("events/ad-closed");  // an ad of the old attempt closing late
+  g.raise("events/ad-closed");                                           // an ad of the old attempt closing late
   EXPECT_EQ(g.count("menu End Of Level") + g.count("menu Crashed"), 0);
   g.raise("events/crash");
   const Entry& crash = g.journal.back();
@@ -212,7 +213,7 @@ struct BrokenTrackCase {
   const char* track;  // the track's template
   int bikes;          // bikes in the scene after the load
   int spawnedEvents;
-  int errors;         // missing-reference errors logged
+  int errors;  // missing-reference errors logged
 };
 
 class BrokenTracks : public ::testing::TestWithParam<BrokenTrackCase> {};
@@ -237,11 +238,11 @@ TEST_P(BrokenTracks, SpawnNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Podiums, BrokenTracks,
-    ::testing::Values(
-        BrokenTrackCase{"NoPodium", R"({"root": {"name": "Bare Track"}})", 0, 0, 0},
-        BrokenTrackCase{"PodiumWithoutItsMarker",
-                        R"({"root": {"name": "Odd Track", "children": [{"name": "Podium", "tag": "StartPodium"}]}})",
-                        0, 0, 1}),
+    ::testing::Values(BrokenTrackCase{"NoPodium", R"({"root": {"name": "Bare Track"}})", 0, 0, 0},
+                      BrokenTrackCase{
+                          "PodiumWithoutItsMarker",
+                          R"({"root": {"name": "Odd Track", "children": [{"name": "Podium", "tag": "StartPodium"}]}})",
+                          0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,7 +44,7 @@ inline std::string fileText(const std::filesystem::path& path) {
 }
 
 struct Entry {
-  double t;        // game time (s)
+  double t;  // game time (s)
   long long frame;
   std::string what;  // an event's name, or "menu <tag>" for a menu request
 };
@@ -66,7 +66,8 @@ class RaceTestGame {
     for (int n : {1, 2}) {
       const std::string path = "Tracks/Track " + std::to_string(n);
       const bool own = n == track && !trackText.empty();
-      library_.loadPrefabText(path, own ? trackText : fileText(sourceRoot() / "tests/fixtures/race_tracks" / (path + ".prefab.json")));
+      library_.loadPrefabText(
+          path, own ? trackText : fileText(sourceRoot() / "tests/fixtures/race_tracks" / (path + ".prefab.json")));
     }
     library_.attach(scene);
     scene.services().add(std::make_unique<engine::PreferenceStore>(""));
