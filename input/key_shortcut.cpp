@@ -44,6 +44,7 @@ void KeyShortcut::onDisable() {
 }
 
 void KeyShortcut::update() {
+  if (!press_) return;  // its key path was refused when it was enabled (logged then)
   const bool down = press_->readValue<float>() >= 0.5f;
   const bool pressed = down && !wasDown_;
   wasDown_ = down;
