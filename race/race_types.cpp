@@ -13,6 +13,7 @@
 #include "race/star_rating.h"
 #include "race/start_level_manager.h"
 #include "race/start_podium.h"
+#include "race/track_autopilot.h"
 #include "race/track_details.h"
 #include "race/track_ride.h"
 #include "race/track_start.h"
@@ -83,6 +84,7 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
   registry.add<EndPodium>("EndPodium");
 
   registerLevelLifecycleTypes(registry);
+  registry.add<TrackAutopilot>("TrackAutopilot");
 
   registry.add<TrackRide>("TrackRide")
       .field("track", &TrackRide::track)

@@ -64,9 +64,8 @@ TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
   // Scenes whose content has not landed yet. Each entry must still fail, so that the list empties
   // as soon as the content arrives.
   const std::set<std::string> awaitingContent = {
-      "scenes/trackride.scene.json",  // the Tracks/Track N prefabs come with the tracks themselves
-      // The tracks too; and the game and ad managers need the preference store and the ads service
-      // that the game installs and these scenes lack (tests/race and tests/app run it with them).
+      // The game and ad managers need the preference store and the ads service that the game
+      // installs and these scenes lack (tests/race and tests/app run it with them).
       "scenes/racetest.scene.json",
   };
   library.loadAssets();
