@@ -46,6 +46,7 @@ struct RaceRunSettings {
       R"({"behaviour": {"initLatencySeconds": 0, "loadLatencySeconds": 0, "pictureWidth": 64, "pictureHeight": 36}})";
   double seconds = 25;
   bool freshPrefs = true;
+  bool shippedTracks = false;  // the game's own tracks, ridden by the track autopilot
 };
 
 // Pedals from just after "GO" until the end; returns the trace's events, logs and menu requests.
@@ -53,15 +54,17 @@ std::vector<Line> play(const RaceRunSettings& run) {
   const std::string script = tempPath(run.name + ".json"), trace = tempPath(run.name + ".jsonl");
   const std::string config = tempPath(run.name + ".config.json"), ads = tempPath(run.name + ".ads.json");
   const std::string prefs = tempPath(run.name + ".sqlite");
-  writeText(script, R"({"steps": [{"at": 5.2, "hold": "<Keyboard>/shift"}, {"at": )" + std::to_string(run.seconds) +
-                        R"(, "quit": true}]})");
+  const std::string ride =
+      run.shippedTracks ? R"({"at": 5.1, "autopilot": true})" : R"({"at": 5.2, "hold": "<Keyboard>/shift"})";
+  writeText(script, R"({"steps": [)" + ride + R"(, {"at": )" + std::to_string(run.seconds) + R"(, "quit": true}]})");
   writeText(config, R"({"AdFrequency": )" + std::to_string(run.frequency) + "}");
   writeText(ads, run.houseAds);
   if (run.freshPrefs) fs::remove(prefs);
-  EXPECT_EQ(runBikegame("--headless --scene racetest --track " + std::to_string(run.track) + " --content " +
-                        contentWithFixtureTracks() + " --prefs " + prefs + " --config " + config + " --house-ads " +
-                        ads + " --script " + script + " --trace " + trace),
-            0);
+  const std::string content = run.shippedTracks ? "" : " --content " + contentWithFixtureTracks();
+  EXPECT_EQ(
+      runBikegame("--headless --scene racetest --track " + std::to_string(run.track) + content + " --prefs " + prefs +
+                  " --config " + config + " --house-ads " + ads + " --script " + script + " --trace " + trace),
+      0);
   std::vector<Line> lines;
   for (const auto& line : readTrace(trace)) {
     const std::string kind = line["kind"];
@@ -196,6 +199,19 @@ TEST(RaceRun, TheAdRequestCountSurvivesARestart) {
     shown.push_back(count(play(run), "event Ad Shown"));
   }
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 0}));
+}
+
+// The shipped track 1, ridden by the track autopilot from "GO": the finish, then the end-of-level
+// menu two seconds later.
+TEST(RaceRun, AShippedTrackFromPodiumToEndMenu) {
+  RaceRunSettings run{"shipped_track_1"};
+  run.shippedTracks = true;
+  run.seconds = 40;
+  const auto lines = play(run);
+  const double finish = timeOf(lines, "event Level Complete");
+  ASSERT_GT(finish, timeOf(lines, "event Countdown Complete")) << "the autopilot did not reach the finish";
+  EXPECT_NEAR(timeOf(lines, "menu End Of Level") - finish, 2.0, kTolerance);
+  EXPECT_EQ(count(lines, "event Crash"), 0);
 }
 
 }  // namespace
