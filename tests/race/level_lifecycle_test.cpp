@@ -20,13 +20,13 @@ using Vorlo::Menus::MenuManager;
 
 constexpr double kTolerance = 1e-4;  // game time is a sum of float frame steps
 
-const Entry& must(const Entry* entry, const std::string& what) {
+Entry must(const Entry* entry, const std::string& what) {
   if (!entry) throw std::runtime_error("never happened: " + what);
   return *entry;
 }
 
 // The first menu-ready that follows the load of the attempt.
-const Entry& hudReady(const RaceTestGame& g) {
+Entry hudReady(const RaceTestGame& g) {
   return must(g.find("Menu Ready", 1, g.find("Load Level")), "HUD ready");
 }
 
@@ -38,9 +38,9 @@ TEST(LevelLifecycle, TheRoadOfOneAttemptWithoutAds) {
   RaceTestGame g;
   ASSERT_TRUE(g.runUntil("Countdown Complete"));
   EXPECT_EQ(g.players(), 1);
-  const Entry& ready = hudReady(g);
-  const Entry& start = must(g.find("Countdown Start"), "countdown start");
-  const Entry& complete = must(g.find("Countdown Complete"), "countdown complete");
+  const Entry ready = hudReady(g);
+  const Entry start = must(g.find("Countdown Start"), "countdown start");
+  const Entry complete = must(g.find("Countdown Complete"), "countdown complete");
   EXPECT_NEAR(start.t - ready.t, 0.5, kTolerance);
   EXPECT_NEAR(complete.t - start.t, 4.0, kTolerance);
   // The HUD was asked for on the load, then the level was announced and the bike spawned.
@@ -49,7 +49,7 @@ TEST(LevelLifecycle, TheRoadOfOneAttemptWithoutAds) {
 
   g.seconds(1.0f);
   g.raise("events/level-complete");
-  const Entry& finish = must(g.find("Level Complete"), "finish");
+  const Entry finish = must(g.find("Level Complete"), "finish");
   ASSERT_TRUE(g.runUntil("menu End Of Level", 1, 5.0f));
   EXPECT_NEAR(must(g.find("menu End Of Level"), "end menu").t - finish.t, 2.0, kTolerance);
   EXPECT_EQ(g.log().count(engine::LogLevel::Info, "Level Complete"), 1);
@@ -73,8 +73,9 @@ TEST_P(FirstCome, OnlyTheFirstOnesMenuOpens) {
   RaceTestGame g;
   ASSERT_TRUE(g.runUntil("Countdown Complete"));
   g.seconds(1.0f);
+  const std::size_t before = g.journal.size();
   g.raise(c.first);
-  const Entry& first = g.journal.back();
+  const Entry first = g.journal.at(before);  // the raise itself, before what its answers raise
   g.seconds(0.1f);
   g.raise(c.second);
   g.seconds(5.0f);
@@ -117,9 +118,9 @@ TEST(LevelLifecycle, APauseHoldsTheWaitTheCountdownAndTheTimer) {
   pause();  // riding
   EXPECT_EQ(g.timer().Value(), timerBefore + 0.0f);
 
-  const Entry& ready = hudReady(g);
-  const Entry& start = must(g.find("Countdown Start"), "start");
-  const Entry& complete = must(g.find("Countdown Complete"), "complete");
+  const Entry ready = hudReady(g);
+  const Entry start = must(g.find("Countdown Start"), "start");
+  const Entry complete = must(g.find("Countdown Complete"), "complete");
   EXPECT_NEAR(start.t - ready.t, 0.5, kTolerance);
   EXPECT_EQ(start.frame - ready.frame, 25 + kPauseFrames);
   EXPECT_NEAR(complete.t - start.t, 4.0, kTolerance);
@@ -196,14 +197,15 @@ TEST(LevelLifecycle, RRestartsTheAttempt) {
   EXPECT_EQ(g.players(), 1);
   EXPECT_EQ(g.timer().Value(), 0.0f);
   ASSERT_TRUE(g.runUntil("Countdown Complete", 2));
-  const Entry& secondLoad = must(g.find("Load Level", 2), "second load");
-  const Entry& ready = must(g.find("Menu Ready", 1, &secondLoad), "HUD ready again");
+  const Entry secondLoad = must(g.find("Load Level", 2), "second load");
+  const Entry ready = must(g.find("Menu Ready", 1, &secondLoad), "HUD ready again");
   EXPECT_NEAR(must(g.find("Countdown Start", 1, &ready), "second countdown").t - ready.t, 0.5, kTolerance);
   EXPECT_EQ(g.count("menu End Of Level") + g.count("menu Crashed"), 0);  // the old attempt's wait opened nothing
   g.raise("events/ad-closed");                                           // an ad of the old attempt closing late
   EXPECT_EQ(g.count("menu End Of Level") + g.count("menu Crashed"), 0);
+  const std::size_t before = g.journal.size();
   g.raise("events/crash");
-  const Entry& crash = g.journal.back();
+  const Entry crash = g.journal.at(before);
   ASSERT_TRUE(g.runUntil("menu Crashed", 1, 4.0f));
   EXPECT_NEAR(must(g.find("menu Crashed"), "crash menu").t - crash.t, 3.0, kTolerance);
 }

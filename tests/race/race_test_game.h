@@ -48,6 +48,7 @@ struct Entry {
   long long frame;
   std::string what;  // an event's name, or "menu <tag>" for a menu request
 };
+// Entries are kept by value in the tests: the journal grows (and moves) as frames run.
 
 class RaceTestGame {
   engine::ContentLibrary library_;
@@ -110,7 +111,7 @@ class RaceTestGame {
   const Entry* find(const std::string& what, int nth = 1, const Entry* after = nullptr) const {
     bool open = after == nullptr;
     for (const Entry& e : journal) {
-      if (&e == after) {
+      if (after && e.frame == after->frame && e.what == after->what && e.t == after->t) {
         open = true;
         continue;
       }
