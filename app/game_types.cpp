@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
 #include "input/input_types.h"
@@ -37,6 +38,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace app

@@ -240,15 +240,23 @@ def touchtest_scene():
     return {"objects": world + managers + [canvas]}
 
 
-def touchride_scene():
-    """The track ride (track N, the bike riding on its start podium) with the touch controls on a HUD."""
-    world = json.loads((CONTENT / "scenes" / "trackride.scene.json").read_text())["objects"]
-    hud = {"name": "HUD", "components": [stretch()], "children": [
-        {"name": "Touch Controls Place", "components": [
-            stretch(), {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "prefabs/UI/Touch Controls"}}}]}]}
-    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
-              "children": [hud]}
-    return {"objects": world + [canvas]}
+def touchrace_scene():
+    """The race test (countdown, timer, finish and crash menus) with the touch controls on its HUD."""
+    world = json.loads((CONTENT / "scenes" / "racetest.scene.json").read_text())["objects"]
+
+    def place(objects):
+        for o in objects:
+            if o.get("name") == "HUD Menu Content":
+                o.setdefault("children", []).append(
+                    {"name": "Touch Controls Place", "components": [
+                        stretch(), {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "prefabs/UI/Touch Controls"}}}]})
+                return True
+            if place(o.get("children", [])):
+                return True
+        return False
+
+    assert place(world), "the race test has no HUD Menu Content"
+    return {"objects": world}
 
 
 def write(path, data):
@@ -259,6 +267,6 @@ def write(path, data):
 if __name__ == "__main__":
     write(CONTENT / "prefabs" / "UI" / "Touch Controls.prefab.json", {"root": touch_controls()})
     write(CONTENT / "scenes" / "touchtest.scene.json", touchtest_scene())
-    write(CONTENT / "scenes" / "touchride.scene.json", touchride_scene())
+    write(CONTENT / "scenes" / "touchrace.scene.json", touchrace_scene())
     write(CONTENT / "menus" / "touchtest.assets.json",
           {"assets": [{"id": "touchtest/main", "type": "EnumTag", "name": "Touch Test Main"}]})

@@ -3,7 +3,6 @@
 // keys and gamepads drive, and the control set chosen in the settings panel kept for the next run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "tests/app/run_bikegame.h"
@@ -99,7 +98,7 @@ TEST(TouchRun, TheSetChosenInTheSettingsIsTheOneTheNextRideShows) {
 
 namespace {
 
-// What the track autopilot held on every frame of its ride of track 1: the stick, pedal and brake.
+// What the track autopilot held on every frame of its ride of a track: the stick, pedal and brake.
 struct Controls {
   double t = 0;
   float steer = 0, pedal = 0, brake = 0;
@@ -107,21 +106,20 @@ struct Controls {
 
 constexpr const char* kFrame = "--frame-dt 0.02";  // one fixed step a frame: a frame's touch is that step's input
 constexpr float kStickRange = 70.0f;               // the touch sticks' range (canvas units; 1 px headless at 1280x720)
+constexpr double kHudIn = 1.0;                     // by then the HUD has slid in (s)
 
-// The frames, and the finish line the autopilot's ride logged.
-std::vector<Controls> recordAutopilot(int track, const std::string& prefs, std::string& finish) {
+// The frames, and the frame on which the autopilot's ride reached the finish (0 when it did not).
+std::vector<Controls> recordAutopilot(int track, const std::string& prefs, long long& finishFrame) {
   const std::string script = tempPath("record.json"), trace = tempPath("record.jsonl");
   writeText(script, R"({"steps": [{"at": 0, "autopilot": true},
     {"at": 0, "sample": ["control:<Gamepad>/leftStick", "control:<Gamepad>/buttonEast", "control:<Gamepad>/buttonSouth"]},
-    {"at": 60, "quit": true}]})");
-  EXPECT_EQ(runBikegame("--headless --scene touchride --track " + std::to_string(track) + " " + kFrame + " --prefs " +
+    {"at": 50, "quit": true}]})");
+  EXPECT_EQ(runBikegame("--headless --scene touchrace --track " + std::to_string(track) + " " + kFrame + " --prefs " +
                         prefs + " --script " + script + " --trace " + trace),
             0);
   std::vector<Controls> frames;
   for (const auto& line : readTrace(trace)) {
-    if (line["kind"] == "log" && line["text"].get<std::string>().find(" finished in ") != std::string::npos) {
-      finish = line["text"];
-    }
+    if (line["kind"] == "log" && line["text"] == "Level Complete") finishFrame = line["frame"];
     if (line["kind"] != "sample") continue;
     const std::string of = line["of"];
     if (frames.empty() || frames.back().t != line["t"].get<double>()) frames.push_back({line["t"].get<double>()});
@@ -142,6 +140,8 @@ std::string touchesFor(const std::vector<Controls>& frames) {
   Controls held;
   bool first = true;
   for (const Controls& f : frames) {
+    // The thumbs land once the HUD has come in; the bike takes no input before the countdown ends.
+    if (f.t < kHudIn) continue;
     const double at = f.t - 0.005;  // inside the frame that ended at t
     if (first) steps.push_back({{"at", at}, {"pointer", "down"}, {"id", 0}, {"on", "Steer Stick"}});
     if (first || f.steer != held.steer) {
@@ -162,53 +162,51 @@ std::string touchesFor(const std::vector<Controls>& frames) {
     held = f;
     first = false;
   }
-  steps.push_back({{"at", 0}, {"sample", {"tag:Player"}}, {"every", 1.0}});
-  steps.push_back({{"at", 40}, {"quit", true}});
+  steps.push_back({{"at", 50}, {"quit", true}});
   return nlohmann::json{{"steps", steps}}.dump();
 }
 
-// Track 1 runs straight downhill: its steering holds the bike on the centre line. Track 3 winds,
-// and a ride of it without the stick never reaches the finish.
+// The race test with the touch controls on its HUD: the countdown, then the ride. Track 1 runs
+// straight downhill; track 3 winds, and a ride of it without the stick never reaches the finish.
 class TouchTrackRun : public ::testing::TestWithParam<int> {};
 
-TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheStartToTheFinishAsTheAutopilotRodeIt) {
+TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheCountdownToTheFinishAsTheAutopilotRodeIt) {
   const int track = GetParam();
-  const std::string prefs = tempPath("touch-track.db");
-  std::string autopilotFinish;
-  const std::vector<Controls> frames = recordAutopilot(track, prefs, autopilotFinish);
+  long long autopilotFinish = 0;
+  const std::vector<Controls> frames = recordAutopilot(track, tempPath("autopilot-race.db"), autopilotFinish);
   ASSERT_GT(frames.size(), 500u);
-  ASSERT_FALSE(autopilotFinish.empty()) << "the autopilot did not finish track " << track;
+  ASSERT_GT(autopilotFinish, 0) << "the autopilot did not finish track " << track;
 
-  const std::string script = tempPath("touch-track.json"), trace = tempPath("touch-track.jsonl");
+  const std::string prefs = tempPath("touch-race.db"), script = tempPath("touch-race.json"),
+                    trace = tempPath("touch-race.jsonl");
   writeText(script, touchesFor(frames));
-  ASSERT_EQ(runBikegame("--headless --scene touchride --track " + std::to_string(track) + " " + kFrame + " --prefs " +
+  ASSERT_EQ(runBikegame("--headless --scene touchrace --track " + std::to_string(track) + " " + kFrame + " --prefs " +
                         prefs + " --script " + script + " --trace " + trace),
             0);
   int touches = 0;
-  float widest = 0;  // the bike's largest distance sideways from the start line's centre until the finish (m)
-  std::vector<std::string> failed, finished, errors;
+  long long countdownDone = 0, finish = 0;
+  std::vector<std::string> failed, errors, menus;
   for (const auto& line : readTrace(trace)) {
     if (line["kind"] == "input") {
       ++touches;
       if (line["ok"] != true) failed.push_back(line.dump());
     }
-    if (line["kind"] == "sample" && line["found"] == true && finished.empty()) {
-      widest = std::max(widest, std::fabs(line["position"][0].get<float>()));
-    }
+    if (line["kind"] == "event" && line["name"] == "Countdown Complete" && countdownDone == 0)
+      countdownDone = line["frame"];
+    if (line["kind"] == "menu" && line["current"].is_string()) menus.push_back(line["current"]);
     const std::string text = line["kind"] == "log" ? line["text"].get<std::string>() : "";
-    if (text.find(" finished in ") != std::string::npos) finished.push_back(text);
+    if (text == "Level Complete") finish = line["frame"];
     if (line["kind"] == "log" && (line["level"] == "error" || text == "Bike Crashed")) errors.push_back(text);
   }
   EXPECT_GT(touches, 100);
   EXPECT_TRUE(failed.empty()) << failed.front();
   EXPECT_TRUE(errors.empty()) << errors.front();
-  ASSERT_EQ(finished.size(), 1u) << "the bike never reached the finish";
-  // The same input through the touch controls rides the same ride.
-  EXPECT_EQ(finished[0], autopilotFinish);
-  if (track == 1) EXPECT_LT(widest, 0.1f);
-  std::filesystem::remove(script);
-  std::filesystem::remove(trace);
-  std::filesystem::remove(prefs);
+  ASSERT_GT(countdownDone, 0) << "no countdown";
+  ASSERT_GT(finish, countdownDone) << "the bike never reached the finish";
+  // The same input through the touch controls rides the same ride, and the end-of-level menu comes.
+  EXPECT_EQ(finish, autopilotFinish);
+  EXPECT_EQ(menus.back(), "End Of Level");
+  for (const std::string& file : {prefs, script, trace, tempPath("autopilot-race.db")}) std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TouchTrackRun, ::testing::Values(1, 3),
