@@ -49,7 +49,8 @@ Options:
   --prefs PATH           where the preference store lives
   --config PATH|URL      where the remote configuration comes from
   --content DIR          load the game's data from DIR instead of content/
-  --track N              the track to ride (trackride), counted from 1
+  --track N              the track to ride (trackride, racetest), counted from 1
+  --house-ads FILE       house-ad behaviour over the game's (latencies, fill, failures; see README)
 )";
 }
 
@@ -103,6 +104,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--prefs", [&](const std::string& v) { o.prefsPath = v; return !v.empty(); }},
       {"--config", [&](const std::string& v) { o.configSource = v; return !v.empty(); }},
       {"--content", [&](const std::string& v) { o.contentDir = v; return !v.empty(); }},
+      {"--house-ads", [&](const std::string& v) { o.houseAdsPath = v; return !v.empty(); }},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "app/game_types.h"
 
+#include "ads/ad_manager.h"
 #include "events/events_types.h"
+#include "input/key_shortcut.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -29,6 +31,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerMenusTypes(registry);
   registerRiderTypes(registry);
   registerRaceTypes(registry);
+  registerInputTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace app
