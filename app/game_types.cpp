@@ -3,6 +3,7 @@
 #include "ads/ad_manager.h"
 #include "events/events_types.h"
 #include "input/key_shortcut.h"
+#include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -31,6 +32,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerMenusTypes(registry);
   registerRiderTypes(registry);
   registerRaceTypes(registry);
+  registerGameMenusTypes(registry);
   registerInputTypes(registry);
   registerAdsTypes(registry);
 }
