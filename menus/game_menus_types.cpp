@@ -1,7 +1,9 @@
 #include "menus/game_menus_types.h"
 
+#include "menus/back_key.h"
 #include "menus/demo_main_menu.h"
 #include "menus/end_of_level.h"
+#include "menus/focus_pause.h"
 #include "menus/game_controller.h"
 #include "menus/hud_menu.h"
 #include "menus/level_select_details.h"
@@ -45,6 +47,8 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .method("PlayAgain", &EndOfLevel::PlayAgain)
       .method("NextLevel", &EndOfLevel::NextLevel);
   registry.add<RideStars>("RideStars").field("time", &RideStars::time).field("stars", &RideStars::stars);
+  registry.add<BackKey>("BackKey").field("Response", &BackKey::Response);
+  registry.add<FocusPause>("FocusPause").field("Response", &FocusPause::Response);
   registry.add<DemoMainMenu, Menu>("DemoMainMenu");
   registry.add<Vorlo::Menus::Demo::GameController>("GameController")
       .field("mainMenuTag", &Vorlo::Menus::Demo::GameController::mainMenuTag);

@@ -79,7 +79,8 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("glyph", &Countdown::glyph);
   registry.add<TrackStart>("TrackStart")
       .field("track", &TrackStart::track)
-      .field("sceneHasTrack", &TrackStart::sceneHasTrack);
+      .field("sceneHasTrack", &TrackStart::sceneHasTrack)
+      .field("onlyWhenChosen", &TrackStart::onlyWhenChosen);
 
   // The plain chase camera of the test scenes, until the game's follow camera takes over.
   registry.add<ChaseCamera>("ChaseCamera")

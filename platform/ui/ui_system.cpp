@@ -394,7 +394,10 @@ bool UiSystem::cancel() {
 
 Canvas* UiSystem::topmostModal() const {
   for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
-    if ((*canvas)->modal && (*canvas)->isActiveAndEnabled()) return *canvas;
+    // A modal canvas whose content is all hidden (a menu waiting to be shown) shows nothing.
+    if ((*canvas)->modal && (*canvas)->isActiveAndEnabled() && (*canvas)->gameObject().getComponentInChildren<Graphic>()) {
+      return *canvas;
+    }
   }
   return nullptr;
 }
@@ -460,7 +463,7 @@ void UiSystem::handleEvent(const SDL_Event& event) {
       if (key == SDLK_TAB) navigate((event.key.keysym.mod & KMOD_SHIFT) ? NavigationMove::Previous : NavigationMove::Next);
       if (event.key.repeat) break;
       if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) submit();
-      if (key == SDLK_ESCAPE) cancel();
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) cancel();
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -470,7 +473,8 @@ void UiSystem::handleEvent(const SDL_Event& event) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(NavigationMove::Left); break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(NavigationMove::Right); break;
         case SDL_CONTROLLER_BUTTON_A: submit(); break;
-        case SDL_CONTROLLER_BUTTON_B: cancel(); break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START: cancel(); break;
         default: break;
       }
       break;
