@@ -10,7 +10,7 @@
 namespace Vorlo::Ads {
 
 InterstitialAd::~InterstitialAd() {
-  if (service_) service_->impressions().unsubscribe(impressionSubscription_);
+  if (service_) service_->impressions().removeListener(impressionSubscription_);
 }
 
 void InterstitialAd::SetupAd() {
@@ -19,16 +19,16 @@ void InterstitialAd::SetupAd() {
   // 1. The ad object for the unit of the ad settings.
   ad = service.createInterstitialAd(manager.AdDetails->adUnitId);
   // 2. Its notifications, in this order.
-  ad->onLoaded().subscribe([this] { AdLoaded(); });
-  ad->onFailedToLoad().subscribe([this](const engine::AdError& e) { AdFailedLoad(e); });
-  ad->onShown().subscribe([this] { AdShown(); });
-  ad->onFailedToShow().subscribe([this](const engine::AdError& e) { AdFailedShow(e); });
-  ad->onClosed().subscribe([this] { AdClosed(); });
-  ad->onClicked().subscribe([this] { AdClicked(); });
+  ad->onLoaded().addListener([this] { AdLoaded(); });
+  ad->onFailedToLoad().addListener([this](const engine::AdError& e) { AdFailedLoad(e); });
+  ad->onShown().addListener([this] { AdShown(); });
+  ad->onFailedToShow().addListener([this](const engine::AdError& e) { AdFailedShow(e); });
+  ad->onClosed().addListener([this] { AdClosed(); });
+  ad->onClicked().addListener([this] { AdClicked(); });
   // 3. The service-wide impressions (a second setup follows them once, not twice).
-  if (service_) service_->impressions().unsubscribe(impressionSubscription_);
+  if (service_) service_->impressions().removeListener(impressionSubscription_);
   service_ = &service;
-  impressionSubscription_ = service.impressions().subscribe([this](const engine::AdImpression& i) { ImpressionEvent(i); });
+  impressionSubscription_ = service.impressions().addListener([this](const engine::AdImpression& i) { ImpressionEvent(i); });
 }
 
 void InterstitialAd::Load() { ad->load(); }

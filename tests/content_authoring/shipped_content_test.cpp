@@ -3,8 +3,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "authoring_fixture.h"
+#include "platform/prefs/preference_store.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/headless_interstitial_presenter.h"
+#include "platform/services/remote_config.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -54,6 +60,47 @@ TEST_F(Shipped, EveryPrefabAndSceneUnderContentLoadsWithoutErrors) {
   }
   EXPECT_GE(files, 2);
   EXPECT_EQ(library.errors().count(), 0) << errorText();
+}
+
+// Every scene the game starts by name, each in a scene of its own and run for a few frames: no
+// content error and nothing logged as a warning or an error.
+TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
+  // Scenes whose content has not landed yet. Each entry must still fail, so that the list empties
+  // as soon as the content arrives.
+  const std::set<std::string> awaitingContent = {
+  };
+  library.loadAssets();
+  int scenes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "scenes")) {
+    const std::string relative = std::filesystem::relative(entry.path(), contentRoot()).generic_string();
+    if (!relative.ends_with(".scene.json")) continue;
+    SCOPED_TRACE(relative);
+    ++scenes;
+    engine::LogCapture sceneLog;
+    const int errorsBefore = library.errors().count();
+    {
+      engine::Scene own;
+      library.attach(own);
+      // The services the game gives every scene (the game and race scenes need them): a store in
+      // memory, the built-in configuration, house ads shown headless.
+      own.services().add(std::make_unique<engine::PreferenceStore>(""));
+      own.services().add(std::make_unique<engine::RemoteConfig>(engine::RemoteConfigSettings{}));
+      auto* presenter = own.services().add(
+          std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &own.clock()));
+      own.services().add(std::make_unique<engine::AdsService>(engine::HouseAdsSettings{}, presenter));
+      engine::FrameLoop ownLoop{own};
+      EXPECT_FALSE(library.loadScene(relative, own).empty());
+      for (int i = 0; i < 3; ++i) ownLoop.runFrame(1.0f / 60.0f);
+    }
+    const bool clean = library.errors().count() == errorsBefore && sceneLog.count(engine::LogLevel::Warning) == 0 &&
+                       sceneLog.count(engine::LogLevel::Error) == 0;
+    if (awaitingContent.count(relative)) {
+      EXPECT_FALSE(clean) << "this scene loads cleanly now: remove it from awaitingContent";
+      continue;
+    }
+    EXPECT_TRUE(clean) << errorText();
+  }
+  EXPECT_GE(scenes, 2);
 }
 
 TEST_F(Shipped, CrateIsABoxThatFalls) {
