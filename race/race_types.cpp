@@ -1,6 +1,5 @@
 #include "race/race_types.h"
 
-#include "cameras/chase_camera.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/picture_description.h"
 #include "platform/ui/text.h"
@@ -81,14 +80,6 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("track", &TrackStart::track)
       .field("sceneHasTrack", &TrackStart::sceneHasTrack)
       .field("onlyWhenChosen", &TrackStart::onlyWhenChosen);
-
-  // The plain chase camera of the test scenes, until the game's follow camera takes over.
-  registry.add<ChaseCamera>("ChaseCamera")
-      .field("followTag", &ChaseCamera::followTag)
-      .field("distance", &ChaseCamera::distance)
-      .field("height", &ChaseCamera::height)
-      .field("lookAtHeight", &ChaseCamera::lookAtHeight)
-      .field("stiffness", &ChaseCamera::stiffness);
 
   registry.add<TrackRide>("TrackRide")
       .field("track", &TrackRide::track)

@@ -20,7 +20,9 @@ TEXT = [1, 1, 1, 1]
 SOFT = [0.76, 0.82, 0.92, 1]
 GOLD = [1.0, 0.83, 0.25, 1]
 DIM = [0.02, 0.03, 0.06, 0.6]
-BUTTON_H = 96  # canvas units: above 9 mm on a 6-inch phone in landscape
+# Canvas units. The whole 1280x720 reference fits every screen, so on a 6-inch 19.5:9 phone in
+# landscape (1080 px over about 64 mm) one unit is 1.5 px, and 104 units are 9.2 mm: a finger's size.
+BUTTON_H = 104
 
 _next = [1000]
 
@@ -116,12 +118,14 @@ def star_slots(y, size=56, gap=70):
 def main_menu():
     mid = new_id()
     content = [
-        {"name": "Title Shade", "components": [rect((1400, 230), (0, -130), (0.5, 1)),
-                                               {"type": "Image", "fields": {"color": [0.02, 0.03, 0.06, 0.45]}}]},
+        {"name": "Title Shade", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                                 "sizeDelta": [0, 250], "anchoredPosition": [0, 0]}},
+            {"type": "Image", "fields": {"color": [0.02, 0.03, 0.06, 0.45]}}]},
         text("Title", "DOWNHILL", 120, (0, -110), (1000, 140), TEXT, (0.5, 1)),
         text("Subtitle", "a bicycle race against the clock", 30, (0, -200), (1000, 50), SOFT, (0.5, 1)),
         button("Play", "Play", mid, "Play", (0, -40), 400, (0.5, 0.5)),
-        button("Options", "Options", mid, "Play", (0, -150), 400, (0.5, 0.5), color=[0.25, 0.3, 0.4, 1],
+        button("Options", "Options", mid, "Play", (0, -160), 400, (0.5, 0.5), color=[0.25, 0.3, 0.4, 1],
                interactable=False, font=32),
     ]
     # Options waits for the settings screen: shown, not pressable.
@@ -192,10 +196,10 @@ def pause():
     mid = new_id()
     content = [
         {"name": "Dim", "components": [rect(stretch=True), {"type": "Image", "fields": {"color": [0, 0, 0, 0.55]}}]},
-        {"name": "Pause Panel", "components": [rect((520, 520), (0, 0)), panel_image(PANEL)], "children": [
-            text("Paused", "Paused", 64, (0, 190), (480, 90)),
-            button("Continue", "Continue", mid, "Continue", (0, 70), 400),
-            button("Restart", "Restart", mid, "PlayAgain", (0, -45), 400, color=[0.25, 0.3, 0.4, 1]),
+        {"name": "Pause Panel", "components": [rect((520, 560), (0, 0)), panel_image(PANEL)], "children": [
+            text("Paused", "Paused", 64, (0, 205), (480, 90)),
+            button("Continue", "Continue", mid, "Continue", (0, 80), 400),
+            button("Restart", "Restart", mid, "PlayAgain", (0, -40), 400, color=[0.25, 0.3, 0.4, 1]),
             button("Main Menu", "Main Menu", mid, "MainMenu", (0, -160), 400, color=[0.25, 0.3, 0.4, 1]),
         ]},
         back_key(mid, "Continue"),
@@ -209,39 +213,39 @@ def end_menu(complete):
     name = "End Of Level" if complete else "Crashed"
     tag = "menus/end-of-level" if complete else "menus/crashed"
     title = "Finished!" if complete else "Crashed!"
-    time_row = text("Ride Time", "0.00 s", 44, (0, 150 if complete else 100), (560, 60), TEXT, extra=[
+    time_row = text("Ride Time", "0.00 s", 44, (0, 120 if complete else 95), (560, 60), TEXT, extra=[
         {"type": "FloatVarToGlyph", "fields": {"floatVariable": {"asset": "variables/timer"}, "displayFormat": "0.00",
                                                "prefix": "Time  ", "suffix": " s"}}])
-    panel = [text("Heading", title, 66, (0, 235 if complete else 160), (560, 90), ACCENT if complete else [1, 0.45, 0.4, 1]),
+    panel = [text("Heading", title, 66, (0, 255 if complete else 175), (560, 90), ACCENT if complete else [1, 0.45, 0.4, 1]),
              time_row]
     if complete:
         stars = new_id()
         panel += [
-            {"name": "Best Row", "components": [rect((560, 50), (0, 95))], "children": [
+            {"name": "Best Row", "components": [rect((560, 50), (0, 70))], "children": [
                 text("Best Label", "Best", 32, (-75, 0), (120, 50), SOFT),
                 {"name": "Best Time", "components": [rect((170, 50), (70, 0)), {"type": "Text", "fields": {
                     "text": "NA", "fontSize": 32, "alignment": "MiddleCenter", "color": SOFT, "richText": True}},
                     {"id": best, "type": "ShowBestTime", "fields": {"suffixSize": 24}}]}]},
-            {"id": badge, "name": "New Best", "tag": "NewBestBadge", "components": [rect((230, 50), (200, 200)), panel_image(GOLD, 20)],
+            {"id": badge, "name": "New Best", "tag": "NewBestBadge", "components": [rect((230, 50), (0, 185)), panel_image(GOLD, 20)],
              "children": [text("New Best Label", "New best!", 28, (0, 0), (230, 50), [0.2, 0.12, 0.02, 1])]},
-            {"name": "Stars", "components": [rect((300, 70), (0, 25)),
+            {"name": "Stars", "components": [rect((300, 70), (0, 5)),
                                              {"id": stars, "type": "RideStars", "fields": {
                                                  "time": {"asset": "variables/timer"}, "stars": []}}],
              "children": []},
-            button("Play Again", "Play Again", mid, "PlayAgain", (-135, -90), 250, color=[0.25, 0.3, 0.4, 1], font=32),
-            button("Next Level", "Next Level", mid, "NextLevel", (135, -90), 250, font=32, oid=nxt),
-            button("Main Menu", "Main Menu", mid, "MainMenu", (0, -205), 300, color=[0.25, 0.3, 0.4, 1], font=32),
+            button("Play Again", "Play Again", mid, "PlayAgain", (-135, -100), 250, color=[0.25, 0.3, 0.4, 1], font=32),
+            button("Next Level", "Next Level", mid, "NextLevel", (135, -100), 250, font=32, oid=nxt),
+            button("Main Menu", "Main Menu", mid, "MainMenu", (0, -220), 300, color=[0.25, 0.3, 0.4, 1], font=32),
         ]
         star_ids = [new_id() for _ in range(3)]
         panel[-4]["children"] = star_slots(0, 64, 80) + stars_row("Star", 0, 64, 80, star_ids)
         panel[-4]["components"][1]["fields"]["stars"] = [{"ref": s} for s in star_ids]
     else:
         panel += [
-            text("Crash Hint", "The rider came off. Try again?", 30, (0, 40), (560, 50), SOFT),
+            text("Crash Hint", "The rider came off. Try again?", 30, (0, 35), (560, 50), SOFT),
             button("Play Again", "Play Again", mid, "PlayAgain", (0, -60), 360),
-            button("Main Menu", "Main Menu", mid, "MainMenu", (0, -175), 360, color=[0.25, 0.3, 0.4, 1]),
+            button("Main Menu", "Main Menu", mid, "MainMenu", (0, -180), 360, color=[0.25, 0.3, 0.4, 1]),
         ]
-    content = [{"name": name + " Panel", "components": [rect((620, 600 if complete else 460), (0, 0)), panel_image(PANEL)],
+    content = [{"name": name + " Panel", "components": [rect((620, 660 if complete else 500), (0, 0)), panel_image(PANEL)],
                 "children": panel}]
     fields = {"CleanupGameEvent": {"asset": "events/cleanup"}, "time": {"asset": "variables/timer"},
               "levelComplete": complete}
