@@ -62,10 +62,21 @@ inline std::string entry(int n) {
 }
 
 inline std::string menu(const std::string& name, const std::string& type, const std::string& tag,
-                        const std::string& fields = "", const std::string& content = "") {
+                        const std::string& fields = "", const std::string& content = "", int id = 0) {
+  const std::string idField = id ? R"("id": )" + std::to_string(id) + ", " : std::string();
   return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-    {"type": ")" + type + R"(", "fields": {"menuType": {"asset": ")" + tag + R"("})" + fields + R"(}}],
+    {)" + idField + R"("type": ")" + type + R"(", "fields": {"menuType": {"asset": ")" + tag + R"("})" + fields + R"(}}],
     "children": [{"name": ")" + name + R"( Content", "children": [)" + content + R"(]}]})";
+}
+
+// A back key (or a focus-loss pause) that calls `method` on the component `target`.
+inline std::string backKey(int target, const std::string& method) {
+  return R"({"name": "Back Key", "components": [{"type": "BackKey", "fields": {"Response": [{"target": {"ref": )" +
+         std::to_string(target) + R"(}, "method": ")" + method + R"("}]}}]})";
+}
+inline std::string focusPause(int target) {
+  return R"({"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {"Response": [{"target": {"ref": )" +
+         std::to_string(target) + R"(}, "method": "PauseButton"}]}}]})";
 }
 
 inline std::string endMenu(const std::string& name, const std::string& tag, bool complete, int firstId) {
@@ -89,12 +100,15 @@ inline std::string sceneText() {
         "PauseMenuTag": {"asset": "menus/pause"}, "EndOfLevelMenuTag": {"asset": "menus/end"},
         "CrashedMenuTag": {"asset": "menus/crashed"}}}]},
     )" + menu("Main Menu", "MainMenu", "menus/main") + R"(,
-    )" + menu("Level Select", "LevelSelectMenu", "menus/select", "", entry(1) + "," + entry(2) + "," + entry(3)) + R"(,
-    )" + menu("HUD", "HudMenu", "menus/hud") + R"(,
-    )" + menu("Pause", "PauseMenu", "menus/pause",
-               R"(, "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"})") + R"(,
+    )" + menu("Level Select", "LevelSelectMenu", "menus/select", "",
+               entry(1) + "," + entry(2) + "," + entry(3) + "," + backKey(31, "Back"), 31) + R"(,
+    )" + menu("HUD", "HudMenu", "menus/hud", "", backKey(30, "PauseButton") + "," + focusPause(30), 30) + R"(,
     )" + endMenu("End Of Level", "menus/end", true, 200) + R"(,
     )" + endMenu("Crashed", "menus/crashed", false, 210) + R"(]},
+  {"name": "Pause Canvas", "components": [{"type": "Canvas", "fields": {"modal": true, "sortingOrder": 10}}], "children": [
+    )" + menu("Pause", "PauseMenu", "menus/pause",
+               R"(, "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"})",
+               R"({"name": "Dim", "components": [{"type": "RectTransform"}, {"type": "Image"}]},)" + backKey(32, "Continue"), 32) + R"(]},
   {"id": 1, "name": "Track 1"},
   {"name": "Game Manager", "components": [{"type": "GameManager", "fields": {
     "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"},

@@ -13,7 +13,11 @@
 #include "menus/level_select_menu.h"
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
+#include <SDL.h>
+
+#include "platform/core/window_events.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
 #include "tests/menus/game_menus_fixture.h"
 
@@ -240,6 +244,44 @@ TEST(PauseMenu, RestartRaisesCleanupThenLoadLevelAFrameLaterWhilePausedThenShows
   EXPECT_EQ(game.current(), "HUD");
   EXPECT_FALSE(game.paused());
   EXPECT_EQ(GameManager::currentTrackLoaded, 1) << "the restart keeps the track";
+}
+
+TEST(BackKey, PausesTheRideContinuesFromThePauseMenuAndGoesBackFromTheLevelSelect) {
+  MenusGame game;
+  engine::UiSystem& ui = engine::UiSystem::ensure(game.scene);
+  EXPECT_FALSE(ui.cancel()) << "the main menu has no back key";
+  showLevelSelect(game);
+  EXPECT_TRUE(ui.cancel());
+  game.seconds(1.1f);
+  EXPECT_EQ(game.current(), "Main Menu");
+
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Top, Dir::Left);
+  EXPECT_FALSE(ui.cancel()) << "not while the HUD is still on its way";
+  game.seconds(1.1f);
+  EXPECT_TRUE(ui.cancel());
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
+  EXPECT_TRUE(ui.cancel()) << "the modal pause menu hears the key";
+  EXPECT_EQ(game.current(), "HUD");
+  EXPECT_FALSE(game.paused());
+}
+
+TEST(FocusPause, LeavingTheWindowPausesARideAndNothingElse) {
+  MenusGame game;
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  engine::WindowEvents::ensure(game.scene).dispatch(leave);
+  game.frames(2);
+  EXPECT_EQ(game.current(), "Main Menu");
+
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Instant, Dir::Instant);
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  engine::WindowEvents::ensure(game.scene).dispatch(background);
+  game.frames(1);
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
 }
 
 TEST(DemoController, ShowsItsMainMenuTwoSecondsAfterStartSlidingInFromBelow) {
