@@ -8,7 +8,6 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
-
 namespace Vorlo::Menus::Demo {
 
 class GameController final : public engine::Component {

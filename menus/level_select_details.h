@@ -32,10 +32,10 @@ class LevelSelectDetails final : public engine::Component {
 
   void Refresh();
 
-  int trackIdx = 1;                                      // the track this entry stands for (from 1)
-  engine::Ref<engine::Button> button;                    // starts the track
-  engine::Ref<engine::Image> trackImage;                 // shows the track's picture
-  engine::Ref<engine::GameObject> padlock;               // shown while locked; may be unset
-  engine::Ref<engine::Text> trackName;                   // white when open, grey when locked
-  std::vector<engine::Ref<engine::GameObject>> stars;    // one per star, in star order
+  int trackIdx = 1;                                    // the track this entry stands for (from 1)
+  engine::Ref<engine::Button> button;                  // starts the track
+  engine::Ref<engine::Image> trackImage;               // shows the track's picture
+  engine::Ref<engine::GameObject> padlock;             // shown while locked; may be unset
+  engine::Ref<engine::Text> trackName;                 // white when open, grey when locked
+  std::vector<engine::Ref<engine::GameObject>> stars;  // one per star, in star order
 };

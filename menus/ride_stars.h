@@ -11,7 +11,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 
-
 class RideStars final : public engine::Component {
  public:
   void onEnable() override;

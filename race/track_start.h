@@ -18,7 +18,7 @@ class TrackStart : public engine::Component {
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 
-  int track = 1;               // the track ridden when the run names none (counted from 1)
-  bool sceneHasTrack = false;  // whether the scene already holds the object of track 1
-  bool onlyWhenChosen = false; // true: ride only a track the run names (the game opens on its menus)
+  int track = 1;                // the track ridden when the run names none (counted from 1)
+  bool sceneHasTrack = false;   // whether the scene already holds the object of track 1
+  bool onlyWhenChosen = false;  // true: ride only a track the run names (the game opens on its menus)
 };

@@ -91,7 +91,8 @@ TEST(GameRun, ANewcomersFirstPlayFromTheMainMenuToTrackTwoAndBack) {
 
 TEST(GameRun, TheTrackOptionGoesStraightIntoThatTrack) {
   const std::string trace = tempPath("track_option.jsonl");
-  ASSERT_EQ(runBikegame("--headless --track 2 --seconds 6 --prefs " + tempPath("track_prefs.db") + " --trace " + trace), 0);
+  ASSERT_EQ(runBikegame("--headless --track 2 --seconds 6 --prefs " + tempPath("track_prefs.db") + " --trace " + trace),
+            0);
   const Play play = readPlay(trace);
   EXPECT_EQ(play.menus, (std::vector<std::string>{"Main Menu", "HUD"}));
   EXPECT_TRUE(contains(play.events, "Countdown Start"));

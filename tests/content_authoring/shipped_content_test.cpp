@@ -7,13 +7,13 @@
 #include <string>
 
 #include "authoring_fixture.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/headless_interstitial_presenter.h"
 #include "platform/services/remote_config.h"
-#include "platform/physics/colliders.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -67,8 +67,7 @@ TEST_F(Shipped, EveryPrefabAndSceneUnderContentLoadsWithoutErrors) {
 TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
   // Scenes whose content has not landed yet. Each entry must still fail, so that the list empties
   // as soon as the content arrives.
-  const std::set<std::string> awaitingContent = {
-  };
+  const std::set<std::string> awaitingContent = {};
   library.loadAssets();
   int scenes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "scenes")) {

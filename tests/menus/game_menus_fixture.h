@@ -50,23 +50,33 @@ inline std::string entry(int n) {
   const std::string base = std::to_string(100 + 10 * n);
   auto id = [&](int k) { return std::to_string(100 + 10 * n + k); };
   return R"({"name": "Entry )" + s + R"(", "components": [{"type": "RectTransform"},
-      {"id": )" + base + R"(, "type": "Button"},
-      {"type": "LevelSelectDetails", "fields": {"trackIdx": )" + s + R"(, "button": {"ref": )" + base +
-         R"(}, "trackImage": {"ref": )" + id(1) + R"(}, "trackName": {"ref": )" + id(2) + (n > 1 ? R"(}, "padlock": {"ref": )" + id(3) : std::string()) +
-         R"(}, "stars": [{"ref": )" + id(4) + R"(}, {"ref": )" + id(5) + R"(}, {"ref": )" + id(6) + R"(}]}}],
+      {"id": )" +
+         base + R"(, "type": "Button"},
+      {"type": "LevelSelectDetails", "fields": {"trackIdx": )" +
+         s + R"(, "button": {"ref": )" + base + R"(}, "trackImage": {"ref": )" + id(1) + R"(}, "trackName": {"ref": )" +
+         id(2) + (n > 1 ? R"(}, "padlock": {"ref": )" + id(3) : std::string()) + R"(}, "stars": [{"ref": )" + id(4) +
+         R"(}, {"ref": )" + id(5) + R"(}, {"ref": )" + id(6) + R"(}]}}],
     "children": [
-      {"name": "Picture", "components": [{"type": "RectTransform"}, {"id": )" + id(1) + R"(, "type": "Image"}]},
-      {"name": "Name", "components": [{"type": "RectTransform"}, {"id": )" + id(2) + R"(, "type": "Text"}]},
-      )" + (n > 1 ? R"({"id": )" + id(3) + R"(, "name": "Padlock"},)" : std::string()) + R"(
-      {"id": )" + id(4) + R"(, "name": "Star 0"}, {"id": )" + id(5) + R"(, "name": "Star 1"}, {"id": )" + id(6) + R"(, "name": "Star 2"}]})";
+      {"name": "Picture", "components": [{"type": "RectTransform"}, {"id": )" +
+         id(1) + R"(, "type": "Image"}]},
+      {"name": "Name", "components": [{"type": "RectTransform"}, {"id": )" +
+         id(2) + R"(, "type": "Text"}]},
+      )" +
+         (n > 1 ? R"({"id": )" + id(3) + R"(, "name": "Padlock"},)" : std::string()) + R"(
+      {"id": )" +
+         id(4) + R"(, "name": "Star 0"}, {"id": )" + id(5) + R"(, "name": "Star 1"}, {"id": )" + id(6) +
+         R"(, "name": "Star 2"}]})";
 }
 
 inline std::string menu(const std::string& name, const std::string& type, const std::string& tag,
                         const std::string& fields = "", const std::string& content = "", int id = 0) {
   const std::string idField = id ? R"("id": )" + std::to_string(id) + ", " : std::string();
-  return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-    {)" + idField + R"("type": ")" + type + R"(", "fields": {"menuType": {"asset": ")" + tag + R"("})" + fields + R"(}}],
-    "children": [{"name": ")" + name + R"( Content", "children": [)" + content + R"(]}]})";
+  return R"({"name": ")" + name +
+         R"(", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+    {)" + idField +
+         R"("type": ")" + type + R"(", "fields": {"menuType": {"asset": ")" + tag + R"("})" + fields + R"(}}],
+    "children": [{"name": ")" +
+         name + R"( Content", "children": [)" + content + R"(]}]})";
 }
 
 // A back key (or a focus-loss pause) that calls `method` on the component `target`.
@@ -83,11 +93,12 @@ inline std::string endMenu(const std::string& name, const std::string& tag, bool
   auto id = [&](int k) { return std::to_string(firstId + k); };
   return menu(name, "EndOfLevel", tag,
               R"(, "CleanupGameEvent": {"asset": "events/cleanup"}, "time": {"asset": "variables/timer"},
-                 "nextLevelButton": {"ref": )" + id(0) + R"(}, "newBestTime": {"ref": )" + id(1) +
-                  R"(}, "showBestTime": {"ref": )" + id(2) + R"(}, "levelComplete": )" + (complete ? "true" : "false"),
+                 "nextLevelButton": {"ref": )" +
+                  id(0) + R"(}, "newBestTime": {"ref": )" + id(1) + R"(}, "showBestTime": {"ref": )" + id(2) +
+                  R"(}, "levelComplete": )" + (complete ? "true" : "false"),
               R"({"id": )" + id(0) + R"(, "name": "Next Level"}, {"id": )" + id(1) + R"(, "name": "New Best"},
-                 {"name": "Best", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"id": )" + id(2) +
-                  R"(, "type": "ShowBestTime", "fields": {"suffixSize": 20}}]})");
+                 {"name": "Best", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"id": )" +
+                  id(2) + R"(, "type": "ShowBestTime", "fields": {"suffixSize": 20}}]})");
 }
 
 inline std::string sceneText() {
@@ -99,16 +110,27 @@ inline std::string sceneText() {
         "SelectTrackMenuTag": {"asset": "menus/select"}, "HudMenuTag": {"asset": "menus/hud"},
         "PauseMenuTag": {"asset": "menus/pause"}, "EndOfLevelMenuTag": {"asset": "menus/end"},
         "CrashedMenuTag": {"asset": "menus/crashed"}}}]},
-    )" + menu("Main Menu", "MainMenu", "menus/main") + R"(,
-    )" + menu("Level Select", "LevelSelectMenu", "menus/select", "",
-               entry(1) + "," + entry(2) + "," + entry(3) + "," + backKey(31, "Back"), 31) + R"(,
-    )" + menu("HUD", "HudMenu", "menus/hud", "", backKey(30, "PauseButton") + "," + focusPause(30), 30) + R"(,
-    )" + endMenu("End Of Level", "menus/end", true, 200) + R"(,
-    )" + endMenu("Crashed", "menus/crashed", false, 210) + R"(]},
+    )" + menu("Main Menu", "MainMenu", "menus/main") +
+         R"(,
+    )" +
+         menu("Level Select", "LevelSelectMenu", "menus/select", "",
+              entry(1) + "," + entry(2) + "," + entry(3) + "," + backKey(31, "Back"), 31) +
+         R"(,
+    )" + menu("HUD", "HudMenu", "menus/hud", "", backKey(30, "PauseButton") + "," + focusPause(30), 30) +
+         R"(,
+    )" + endMenu("End Of Level", "menus/end", true, 200) +
+         R"(,
+    )" + endMenu("Crashed", "menus/crashed", false, 210) +
+         R"(]},
   {"name": "Pause Canvas", "components": [{"type": "Canvas", "fields": {"modal": true, "sortingOrder": 10}}], "children": [
-    )" + menu("Pause", "PauseMenu", "menus/pause",
-               R"(, "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"})",
-               R"({"name": "Dim", "components": [{"type": "RectTransform"}, {"type": "Image"}]},)" + backKey(32, "Continue"), 32) + R"(]},
+    )" +
+         menu(
+             "Pause", "PauseMenu", "menus/pause",
+             R"(, "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"})",
+             R"({"name": "Dim", "components": [{"type": "RectTransform"}, {"type": "Image"}]},)" +
+                 backKey(32, "Continue"),
+             32) +
+         R"(]},
   {"id": 1, "name": "Track 1"},
   {"name": "Game Manager", "components": [{"type": "GameManager", "fields": {
     "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"},
@@ -133,7 +155,8 @@ class MenusGame {
     GameManager::currentTrackLoaded = 1;  // as when the program starts
     EXPECT_EQ(library_.loadAssetText("menus.assets.json", kAssets), 0);
     for (int n = 1; n <= 3; ++n) {
-      library_.loadPrefabText("Tracks/Track " + std::to_string(n), R"({"root": {"name": "Track )" + std::to_string(n) + R"("}})");
+      library_.loadPrefabText("Tracks/Track " + std::to_string(n),
+                              R"({"root": {"name": "Track )" + std::to_string(n) + R"("}})");
     }
     library_.attach(scene);
     prefs = scene.services().add(std::make_unique<engine::PreferenceStore>(""));
@@ -165,7 +188,9 @@ class MenusGame {
     if (!found) throw std::runtime_error("no such component on " + path);
     return *found;
   }
-  Vorlo::EnumTags::EnumTag& tag(const std::string& id) { return *library_.findAsset<Vorlo::EnumTags::EnumTag>("menus/" + id); }
+  Vorlo::EnumTags::EnumTag& tag(const std::string& id) {
+    return *library_.findAsset<Vorlo::EnumTags::EnumTag>("menus/" + id);
+  }
   FloatVariable& variable(const std::string& id) { return *library_.findAsset<FloatVariable>("variables/" + id); }
   std::string current() const {
     const Vorlo::Menus::Menu* menu = manager->CurrentMenu();
@@ -181,8 +206,8 @@ class MenusGame {
 
  private:
   void note(const std::string& what) {
-    journal += (journal.empty() ? "" : " | ") + std::to_string(scene.clock().frameCount()) + " " + what + " (" + current() +
-               (scene.clock().timeScale() == 0.0f ? ", paused)" : ")");
+    journal += (journal.empty() ? "" : " | ") + std::to_string(scene.clock().frameCount()) + " " + what + " (" +
+               current() + (scene.clock().timeScale() == 0.0f ? ", paused)" : ")");
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include "menus/end_of_level.h"
 #include "menus/game_controller.h"
 #include "menus/hud_menu.h"
@@ -13,12 +14,11 @@
 #include "menus/level_select_menu.h"
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
-#include <SDL.h>
 
 #include "platform/core/window_events.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_system.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "tests/menus/game_menus_fixture.h"
 
 namespace {
@@ -289,7 +289,8 @@ TEST(DemoController, ShowsItsMainMenuTwoSecondsAfterStartSlidingInFromBelow) {
   engine::GameObject& holder = game.scene.createObject("Demo");
   auto& controller = holder.addComponent<Vorlo::Menus::Demo::GameController>();
   const engine::FieldInfo* field = engine::TypeRegistry::global().typeOf(controller)->findField("mainMenuTag");
-  *field->valueIn<engine::Ref<Vorlo::EnumTags::EnumTag>>(controller) = engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("select"));
+  *field->valueIn<engine::Ref<Vorlo::EnumTags::EnumTag>>(controller) =
+      engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("select"));
   game.frames(1);
   game.seconds(1.9f);
   EXPECT_EQ(game.current(), "Main Menu");
