@@ -166,7 +166,7 @@ def level_select():
     content = [
         {"name": "Backdrop", "components": [rect(stretch=True), {"type": "Image", "fields": {"color": DIM}}]},
         text("Heading", "Choose a track", 56, (0, -70), (800, 80), TEXT, (0.5, 1)),
-        button("Back", "Back", mid, "Back", (150, -70), 220, (0, 1), color=[0.25, 0.3, 0.4, 1], font=32),
+        button("Back", "Back", mid, "Back", (150, -70), 220, (0, 1), color=PANEL[:3] + [1], font=32),
         back_key(mid, "Back"),
     ] + [level_entry(i + 1, r, nm) for i, (r, nm) in enumerate(TRACKS)]
     return menu("Level Select", "LevelSelectMenu", "menus/select-track", content, mid=mid)
@@ -180,9 +180,9 @@ def hud():
              {"type": "FloatVarToGlyph", "fields": {"floatVariable": {"asset": "variables/timer"},
                                                     "displayFormat": "0.00", "suffix": " s"}}])]},
         {"name": "Speed Panel", "components": [rect((230, 84), (150, -60), (0, 1)), panel_image([0.05, 0.07, 0.12, 0.6], 24)],
-         "children": [text("Speed", "0 m/s", 40, (0, 0), (230, 84), TEXT, extra=[
+         "children": [text("Speed", "0 km/h", 40, (0, 0), (230, 84), TEXT, extra=[
              {"type": "FloatVarToGlyph", "fields": {"floatVariable": {"asset": "variables/speed"},
-                                                    "displayFormat": "0.0", "suffix": " m/s"}}])]},
+                                                    "displayFormat": "0", "scale": 3.6, "suffix": " km/h"}}])]},
         button("Pause", "II", mid, "PauseButton", (-90, -70), 110, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
                font=44),
         back_key(mid, "PauseButton"),
