@@ -13,6 +13,7 @@
 #include "race/star_rating.h"
 #include "race/start_level_manager.h"
 #include "race/start_podium.h"
+#include "race/track_autopilot.h"
 #include "race/track_details.h"
 #include "race/track_ride.h"
 #include "race/track_start.h"
@@ -80,6 +81,7 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("track", &TrackStart::track)
       .field("sceneHasTrack", &TrackStart::sceneHasTrack)
       .field("onlyWhenChosen", &TrackStart::onlyWhenChosen);
+  registry.add<TrackAutopilot>("TrackAutopilot");
 
   registry.add<TrackRide>("TrackRide")
       .field("track", &TrackRide::track)

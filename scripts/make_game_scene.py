@@ -10,7 +10,10 @@ import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
-TRACKS = [("tracks/1", "Meadow Run"), ("tracks/2", "Lakeside Sweep")]
+# The track records in track order, with the names the level select shows.
+TRACKS = [("tracks/1", "Meadow Run"), ("tracks/2", "Lakeside Sweep"), ("tracks/3", "Jump Park"),
+          ("tracks/4", "Forest Trail"), ("tracks/5", "Switchback Descent")]
+CARD_W, CARD_GAP = 236, 10  # five cards side by side within the 1280-unit reference width
 
 # One palette and one font family (the UI's own) for every screen.
 PANEL = [0.07, 0.10, 0.17, 0.93]
@@ -136,24 +139,24 @@ def main_menu():
 def level_entry(n, record, name):
     bid, img, name_id, lock = new_id(), new_id(), new_id(), new_id()
     star_ids = [new_id() for _ in range(3)]
-    x = (n - 1.5) * 380 if len(TRACKS) == 2 else (n - (len(TRACKS) + 1) / 2) * 340
+    x = (n - (len(TRACKS) + 1) / 2) * (CARD_W + CARD_GAP)
     fields = {"trackIdx": n, "button": {"ref": bid}, "trackImage": {"ref": img}, "trackName": {"ref": name_id},
               "stars": [{"ref": s} for s in star_ids]}
     if n > 1:
         fields["padlock"] = {"ref": lock}
     children = [
-        {"name": "Picture", "components": [rect((210, 210), (0, 60)),
+        {"name": "Picture", "components": [rect((180, 180), (0, 70)),
                                            {"id": img, "type": "Image", "fields": {"color": [1, 1, 1, 1]}}]},
-        text("Name", name, 34, (0, -80), (320, 50), TEXT, cid=name_id),
-        text("Number", f"Track {n}", 22, (0, -115), (320, 34), SOFT),
-    ] + star_slots(-160, 48, 60) + stars_row("Star", -160, 48, 60, star_ids)
+        text("Name", name, 24, (0, -50), (CARD_W - 12, 40), TEXT, cid=name_id),
+        text("Number", f"Track {n}", 20, (0, -82), (CARD_W - 12, 30), SOFT),
+    ] + star_slots(-130, 44, 54) + stars_row("Star", -130, 44, 54, star_ids)
     if n > 1:
         children.append({"id": lock, "name": "Padlock", "components": [
-            rect((110, 110), (0, 60)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.95],
+            rect((100, 100), (0, 70)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.95],
                                                                     "picture": {"kind": "padlock", "size": 96}}}]})
     sel = new_id()
     return {"name": f"Track {n}", "components": [
-        rect((340, 440), (x, -30)), panel_image(PANEL, 28, new_id()),
+        rect((CARD_W, 400), (x, -30)), panel_image(PANEL, 28, new_id()),
         {"id": bid, "type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": [
             {"target": {"ref": sel}, "method": "SelectTrack"}], "normalColor": [1, 1, 1, 1],
             "highlightedColor": [1.0, 0.8, 0.5, 1], "pressedColor": [0.8, 0.6, 0.4, 1],
@@ -347,7 +350,10 @@ def scene():
     pause_canvas = {"name": "Pause Canvas", "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
                                       "sortingOrder": 10, "modal": True}}], "children": [pause()]}
-    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [5, 3.2, -7], "rotation": [14, -28, 0],
+    # The camera starts at track 1's level viewpoint, which the main menu shows behind its title.
+    viewpoint = next(o for o in track_one()["children"] if o["name"] == "Level Camera")
+    camera = {"name": "Main Camera", "tag": "MainCamera", "position": viewpoint["position"],
+              "rotation": viewpoint["rotation"],
               "components": [
                   {"type": "Camera", "fields": {"fieldOfView": 60, "near": 0.3, "far": 900}},
                   {"type": "ChaseCamera", "fields": {"followTag": "Player", "distance": 6, "height": 2.5,

@@ -1,5 +1,5 @@
 // A newcomer's first play of the game a player starts, headless through the real executable: the
-// main menu, Play, Track 1 (Track 2 still locked), the countdown, accelerate held to the finish,
+// main menu, Play, Track 1 (Track 2 still locked), the countdown, the ride to the finish,
 // the end-of-level menu with its new-best badge, Next Level to track 2, a crash there, the crashed
 // menu and Play Again. A second launch with the same store finds the best time and track 2 open.
 #include <gtest/gtest.h>
@@ -48,15 +48,22 @@ bool contains(const std::vector<std::string>& lines, const std::string& text) {
 TEST(GameRun, ANewcomersFirstPlayFromTheMainMenuToTrackTwoAndBack) {
   const std::string prefs = tempPath("game_prefs.db"), script = tempPath("game.json"), trace = tempPath("game.jsonl");
   std::filesystem::remove(prefs);
+  // Track 1 with the track autopilot (accelerate held, steering along the road), to the finish.
+  // On track 2, accelerate held and a short steer to the left 0.45 s into the ride, which takes the
+  // bike off the land about 37 s later: a crash.
   writeText(script, R"({"clock": "unscaled", "steps": [
     {"at": 0, "sample": ["tag:NewBestBadge", "var:Best Time 1"], "every": 0.5},
     {"at": 1, "click": "Play"},
     {"at": 2.4, "click": "Track 2"},
     {"at": 2.5, "click": "Track 1"},
-    {"at": 3, "hold": "<Keyboard>/shift"},
-    {"at": 19, "click": "Next Level"},
-    {"at": 40, "click": "Play Again"},
-    {"at": 44, "quit": true}]})");
+    {"at": 3, "autopilot": true},
+    {"at": 38, "autopilot": false},
+    {"at": 38, "click": "Next Level"},
+    {"at": 38, "hold": "<Keyboard>/shift"},
+    {"at": 43.975, "hold": "<Keyboard>/a"},
+    {"at": 45.475, "release": "<Keyboard>/a"},
+    {"at": 95, "click": "Play Again"},
+    {"at": 97, "quit": true}]})");
   ASSERT_EQ(runBikegame("--headless --prefs " + prefs + " --script " + script + " --trace " + trace), 0);
   const Play first = readPlay(trace);
   EXPECT_EQ(first.errors, 0);
