@@ -4,6 +4,7 @@
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
 #include "input/input_types.h"
+#include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -38,6 +39,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerGameMenusTypes(registry);
   registerAdsTypes(registry);
 }
 

@@ -213,6 +213,12 @@ def settings_panel(main_menu_content_id, ids):
         {"id": settings, "type": "Settings", "fields": fields}], "children": body}
 
 
+def touch_controls_place():
+    """An object of the HUD that holds the touch controls (a copy of their prefab)."""
+    return {"name": "Touch Controls Place", "components": [
+        stretch(), {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "prefabs/UI/Touch Controls"}}}]}
+
+
 # --- The touch test scene --------------------------------------------------------------------------
 
 def touchtest_scene():
@@ -228,9 +234,7 @@ def touchtest_scene():
                 {"type": "Button", "fields": {"onClick": [{"target": {"ref": settings_id}, "method": "OpenSettings"}]}}],
              "children": [label("Options Caption", "Options", 32)]}]},
         panel]}
-    hud = {"name": "HUD", "components": [stretch()], "children": [
-        {"name": "Touch Controls Place", "components": [
-            stretch(), {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "prefabs/UI/Touch Controls"}}}]}]}
+    hud = {"name": "HUD", "components": [stretch()], "children": [touch_controls_place()]}
     managers = [
         {"name": "Menu Manager", "components": [{"type": "MenuManager"}]},
         {"name": "Game Manager", "components": [{"type": "GameManager", "fields": {
@@ -238,25 +242,6 @@ def touchtest_scene():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
               "children": [hud, main_menu]}
     return {"objects": world + managers + [canvas]}
-
-
-def touchrace_scene():
-    """The race test (countdown, timer, finish and crash menus) with the touch controls on its HUD."""
-    world = json.loads((CONTENT / "scenes" / "racetest.scene.json").read_text())["objects"]
-
-    def place(objects):
-        for o in objects:
-            if o.get("name") == "HUD Menu Content":
-                o.setdefault("children", []).append(
-                    {"name": "Touch Controls Place", "components": [
-                        stretch(), {"type": "PrefabInstance", "fields": {"prefab": {"prefab": "prefabs/UI/Touch Controls"}}}]})
-                return True
-            if place(o.get("children", [])):
-                return True
-        return False
-
-    assert place(world), "the race test has no HUD Menu Content"
-    return {"objects": world}
 
 
 def write(path, data):
@@ -267,6 +252,5 @@ def write(path, data):
 if __name__ == "__main__":
     write(CONTENT / "prefabs" / "UI" / "Touch Controls.prefab.json", {"root": touch_controls()})
     write(CONTENT / "scenes" / "touchtest.scene.json", touchtest_scene())
-    write(CONTENT / "scenes" / "touchrace.scene.json", touchrace_scene())
     write(CONTENT / "menus" / "touchtest.assets.json",
           {"assets": [{"id": "touchtest/main", "type": "EnumTag", "name": "Touch Test Main"}]})

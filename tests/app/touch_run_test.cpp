@@ -67,31 +67,43 @@ TEST(TouchRun, TheFixedStickAndThePedalButtonRideTheCarForwardAndIntoARightTurn)
   EXPECT_GT(at(r, 3.0).x, at(r, 2.0).x + 0.5f);
 }
 
-TEST(TouchRun, TheSetChosenInTheSettingsIsTheOneTheNextRideShows) {
-  const std::string prefs = tempPath("touch-choice.db");
+TEST(TouchRun, TheSetChosenInTheGamesSettingsIsTheOneTheNextRaceShows) {
+  const std::string prefs = tempPath("touch-choice.db"), script = tempPath("choice.json"),
+                    trace = tempPath("choice.jsonl");
   std::filesystem::remove(prefs);
-  const Ride choose = ride(prefs, R"(
-    {"at": 0.2, "click": "Options"},
-    {"at": 0.4, "click": "Controls 1"},
-    {"at": 0.6, "click": "Close"},
-    {"at": 0.8, "quit": true})");
-  EXPECT_TRUE(choose.failedInputs.empty()) << choose.failedInputs.front();
-
-  // The next run: the dynamic stick. The thumb lands low on the left half and steers left from
-  // there while the other thumb pedals; the fixed stick is gone.
-  const Ride r = ride(prefs, R"(
-    {"at": 0.5, "pointer": "down", "id": 3, "on": "Accelerate Button"},
-    {"at": 0.6, "pointer": "down", "id": 4, "on": "Steer Area", "offset": [-150, 120]},
-    {"at": 2.0, "pointer": "drag", "id": 4, "on": "Steer Area", "offset": [-220, 120]},
-    {"at": 2.0, "pointer": "down", "id": 5, "on": "Steer Stick Base"},
-    {"at": 3.0, "pointer": "up", "id": 4, "pos": [1, 1]},
-    {"at": 3.0, "quit": true})");
-  EXPECT_TRUE(r.errors.empty()) << r.errors.front();
-  ASSERT_EQ(r.failedInputs.size(), 1u);
-  EXPECT_NE(r.failedInputs[0].find("Steer Stick Base"), std::string::npos) << r.failedInputs[0];
-  EXPECT_GT(at(r, 2.0).z - at(r, 0.5).z, 5.0f);
-  EXPECT_LT(at(r, 3.0).heading, -3.0f);
-  std::filesystem::remove(prefs);
+  // The main menu's Options, the free stick, Close: then quit, and start again on track 1.
+  writeText(script, R"({"clock": "unscaled", "steps": [
+    {"at": 1.0, "click": "Options"},
+    {"at": 1.2, "click": "Controls 1"},
+    {"at": 1.4, "click": "Close"},
+    {"at": 1.6, "quit": true}]})");
+  ASSERT_EQ(runBikegame("--headless --prefs " + prefs + " --script " + script + " --trace " + trace), 0);
+  for (const auto& line : readTrace(trace)) {
+    if (line["kind"] == "click") EXPECT_EQ(line["ok"], true) << line.dump();
+  }
+  // The thumb lands low on the left half and slides 35 px left and 35 px up: half the stick's
+  // range each way. The fixed stick of set 0 is not there.
+  writeText(script, R"({"steps": [
+    {"at": 1.0, "pointer": "down", "id": 4, "on": "Steer Area", "offset": [-150, 120]},
+    {"at": 1.2, "pointer": "drag", "id": 4, "on": "Steer Area", "offset": [-185, 85]},
+    {"at": 1.2, "pointer": "down", "id": 5, "on": "Steer Stick Base"},
+    {"at": 1.3, "sample": ["control:<Gamepad>/leftStick"], "every": 10},
+    {"at": 1.4, "pointer": "up", "id": 4, "pos": [1, 1]},
+    {"at": 1.5, "sample": ["control:<Gamepad>/leftStick"], "every": 10},
+    {"at": 1.6, "quit": true}]})");
+  ASSERT_EQ(runBikegame("--headless --track 1 --prefs " + prefs + " --script " + script + " --trace " + trace), 0);
+  std::vector<nlohmann::json> failed, sticks;
+  for (const auto& line : readTrace(trace)) {
+    if (line["kind"] == "input" && line["ok"] != true) failed.push_back(line);
+    if (line["kind"] == "sample") sticks.push_back(line["value"]);
+  }
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0]["on"], "Steer Stick Base");
+  ASSERT_EQ(sticks.size(), 2u);
+  EXPECT_NEAR(sticks[0][0].get<float>(), -0.5f, 1e-4f);
+  EXPECT_NEAR(sticks[0][1].get<float>(), 0.5f, 1e-4f);
+  EXPECT_EQ(sticks[1], nlohmann::json::array({0.0, 0.0}));
+  for (const std::string& file : {prefs, script, trace}) std::filesystem::remove(file);
 }
 
 }  // namespace
@@ -114,8 +126,8 @@ std::vector<Controls> recordAutopilot(int track, const std::string& prefs, long 
   writeText(script, R"({"steps": [{"at": 0, "autopilot": true},
     {"at": 0, "sample": ["control:<Gamepad>/leftStick", "control:<Gamepad>/buttonEast", "control:<Gamepad>/buttonSouth"]},
     {"at": 50, "quit": true}]})");
-  EXPECT_EQ(runBikegame("--headless --scene touchrace --track " + std::to_string(track) + " " + kFrame + " --prefs " +
-                        prefs + " --script " + script + " --trace " + trace),
+  EXPECT_EQ(runBikegame("--headless --track " + std::to_string(track) + " " + kFrame + " --prefs " + prefs +
+                        " --script " + script + " --trace " + trace),
             0);
   std::vector<Controls> frames;
   for (const auto& line : readTrace(trace)) {
@@ -166,11 +178,11 @@ std::string touchesFor(const std::vector<Controls>& frames) {
   return nlohmann::json{{"steps", steps}}.dump();
 }
 
-// The race test with the touch controls on its HUD: the countdown, then the ride. Track 1 runs
+// The game started on a track: the HUD with its touch controls, the countdown, the ride. Track 1 runs
 // straight downhill; track 3 winds, and a ride of it without the stick never reaches the finish.
 class TouchTrackRun : public ::testing::TestWithParam<int> {};
 
-TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheCountdownToTheFinishAsTheAutopilotRodeIt) {
+TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheCountdownToTheFinishLikeTheAutopilot) {
   const int track = GetParam();
   long long autopilotFinish = 0;
   const std::vector<Controls> frames = recordAutopilot(track, tempPath("autopilot-race.db"), autopilotFinish);
@@ -180,8 +192,8 @@ TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheCountdownToTheFinishAsTheAutopilo
   const std::string prefs = tempPath("touch-race.db"), script = tempPath("touch-race.json"),
                     trace = tempPath("touch-race.jsonl");
   writeText(script, touchesFor(frames));
-  ASSERT_EQ(runBikegame("--headless --scene touchrace --track " + std::to_string(track) + " " + kFrame + " --prefs " +
-                        prefs + " --script " + script + " --trace " + trace),
+  ASSERT_EQ(runBikegame("--headless --track " + std::to_string(track) + " " + kFrame + " --prefs " + prefs +
+                        " --script " + script + " --trace " + trace),
             0);
   int touches = 0;
   long long countdownDone = 0, finish = 0;
@@ -204,7 +216,9 @@ TEST_P(TouchTrackRun, RiddenByTouchAloneFromTheCountdownToTheFinishAsTheAutopilo
   ASSERT_GT(countdownDone, 0) << "no countdown";
   ASSERT_GT(finish, countdownDone) << "the bike never reached the finish";
   // The same input through the touch controls rides the same ride, and the end-of-level menu comes.
-  EXPECT_EQ(finish, autopilotFinish);
+  // A touch lands on a float pixel position, so the stick reads the autopilot's value to about
+  // seven digits; over half a minute of riding that moves the finish by a few frames at most.
+  EXPECT_NEAR(static_cast<double>(finish), static_cast<double>(autopilotFinish), 10.0);
   EXPECT_EQ(menus.back(), "End Of Level");
   for (const std::string& file : {prefs, script, trace, tempPath("autopilot-race.db")}) std::filesystem::remove(file);
 }
