@@ -1,11 +1,13 @@
 #include "app/game_types.h"
 
+#include "cameras/viewpoint_camera_types.h"
 #include "events/events_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
+#include "platform/paths/camera_path.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
@@ -29,6 +31,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerMenusTypes(registry);
   registerRiderTypes(registry);
   registerRaceTypes(registry);
+  engine::registerPathTypes(registry);
+  registerViewpointCameraTypes(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,41 @@
+#include "cameras/viewpoint_camera_types.h"
+
+#include <string>
+
+#include "cameras/dolly_test.h"
+#include "cameras/level_camera.h"
+#include "cameras/mirror_flip_camera.h"
+#include "cameras/mirror_flip_keys.h"
+#include "platform/core/type_registry.h"
+
+namespace {
+
+std::string keyProblem(const std::string& key) {
+  return key.empty() ? std::string("expected the name of a keyboard key (\"h\", \"f1\")") : std::string();
+}
+
+}  // namespace
+
+void registerViewpointCameraTypes(engine::TypeRegistry& registry) {
+  registry.add<LevelCamera>("LevelCamera").method("MenuReady", &LevelCamera::MenuReady);
+  registry.add<MirrorFlipCamera>("MirrorFlipCamera")
+      .property("flipHorizontal", &MirrorFlipCamera::FlipHorizontal,
+                [](MirrorFlipCamera& m, bool flip) { m.setFlagFromContent(true, flip); })
+      .property("flipVertical", &MirrorFlipCamera::FlipVertical,
+                [](MirrorFlipCamera& m, bool flip) { m.setFlagFromContent(false, flip); })
+      .method("ToggleFlipHorizontal", &MirrorFlipCamera::ToggleFlipHorizontal)
+      .method("ToggleFlipVertical", &MirrorFlipCamera::ToggleFlipVertical)
+      .method("SetFlipHorizontal", &MirrorFlipCamera::SetFlipHorizontal)
+      .method("SetFlipVertical", &MirrorFlipCamera::SetFlipVertical)
+      .method("UpdateCameraMatrix", &MirrorFlipCamera::UpdateCameraMatrix);
+  registry.add<MirrorFlipKeys>("MirrorFlipKeys")
+      .field("mirror", &MirrorFlipKeys::mirror)
+      .property("horizontalKey", [](const MirrorFlipKeys& k) { return k.horizontalKey; },
+                [](MirrorFlipKeys& k, const std::string& key) { k.horizontalKey = key; }, keyProblem)
+      .property("verticalKey", [](const MirrorFlipKeys& k) { return k.verticalKey; },
+                [](MirrorFlipKeys& k, const std::string& key) { k.verticalKey = key; }, keyProblem);
+  registry.add<DollyTest>("DollyTest")
+      .field("path", &DollyTest::path)
+      .field("cart", &DollyTest::cart)
+      .field("target", &DollyTest::target);
+}
