@@ -1,6 +1,8 @@
 #include "cameras/dolly_test.h"
 
+#include "platform/core/transform.h"
+
 void DollyTest::update() {
-  const float position = path->closestPosition(target->position(), kStartSegment, kSearchRadius, kStepsPerSegment);
-  cart->setPosition(path->worldPointAt(position));
+  const float position = path->closestPosition(target->transform().position(), kStartSegment, kSearchRadius, kStepsPerSegment);
+  cart->transform().setPosition(path->worldPointAt(position));
 }

@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/core/transform.h"
+#include "platform/core/game_object.h"
 #include "platform/paths/camera_path.h"
 
 class DollyTest final : public engine::Component {
@@ -16,8 +16,8 @@ class DollyTest final : public engine::Component {
   static constexpr int kStepsPerSegment = 5;
 
   engine::Ref<engine::CameraPath> path;  // the path the cart runs on
-  engine::Ref<engine::Transform> cart;   // the object moved along it
-  engine::Ref<engine::Transform> target;  // the object it keeps level with
+  engine::Ref<engine::GameObject> cart;    // the object moved along it
+  engine::Ref<engine::GameObject> target;  // the object it keeps level with
 
   void update() override;
 };

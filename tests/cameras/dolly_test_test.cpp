@@ -18,8 +18,8 @@ TEST(DollyTest, TheCartKeepsLevelWithItsTargetAlongThePath) {
   engine::Transform& bike = scene.createObject("Bike").transform();
   auto& dolly = scene.createObject("Dolly").addComponent<DollyTest>();
   dolly.path = engine::Ref<engine::CameraPath>(path);
-  dolly.cart = engine::Ref<engine::Transform>(cart);
-  dolly.target = engine::Ref<engine::Transform>(bike);
+  dolly.cart = engine::Ref<engine::GameObject>(cart.gameObject());
+  dolly.target = engine::Ref<engine::GameObject>(bike.gameObject());
 
   for (float z : {0.0f, 13.0f, 47.5f, 80.0f}) {
     bike.setPosition(Vec3(0, 0.4f, z));
