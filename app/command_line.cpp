@@ -26,6 +26,18 @@ bool parseNumber(const std::string& text, double& out) {
   }
 }
 
+// "1280x720": both sides between 64 and 16384 points.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!parseInteger(text.substr(0, x), w) || !parseInteger(text.substr(x + 1), h)) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -50,6 +62,8 @@ Options:
   --config PATH|URL      where the remote configuration comes from
   --content DIR          load the game's data from DIR instead of content/
   --track N              the track to ride (trackride), counted from 1
+  --gl es|core           GL flavour: OpenGL ES 3.0 (as on phones) or desktop 3.3 core (default)
+  --window WxH           window size in points (default: the size the window had last time)
 )";
 }
 
@@ -103,6 +117,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--prefs", [&](const std::string& v) { o.prefsPath = v; return !v.empty(); }},
       {"--config", [&](const std::string& v) { o.configSource = v; return !v.empty(); }},
       {"--content", [&](const std::string& v) { o.contentDir = v; return !v.empty(); }},
+      {"--gl", [&](const std::string& v) { o.gl = v; return v == "es" || v == "core"; }},
+      {"--window", [&](const std::string& v) {
+         int w = 0, h = 0;
+         if (!parseWindowSize(v, w, h)) return false;
+         o.windowWidth = w;
+         o.windowHeight = h;
+         return true;
+       }},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -129,7 +151,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         value = args[++i];
       }
       if (!it->second(value)) {
-        result.error = "invalid value for " + arg + ": '" + value + "'";
+        result.error = "invalid value for " + arg;
+        result.error += ": '" + value + "'";
         return result;
       }
     } else {

@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "cameras/cameras_types.h"
 #include "cameras/viewpoint_camera_types.h"
 #include "events/events_types.h"
 #include "menus/menus_types.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
+#include "platform/world/world_types.h"
 #include "race/race_types.h"
 #include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
@@ -25,9 +27,11 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  engine::registerWorldTypes(registry);
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
+  registerCamerasTypes(registry);
   registerMenusTypes(registry);
   registerRiderTypes(registry);
   registerRaceTypes(registry);

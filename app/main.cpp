@@ -1,4 +1,6 @@
 // bikegame: command line, then the window or the headless loop.
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/frontend/frontend.h"
+#include "app/lifecycle/app_lifecycle.h"
 #include "app/scene_catalog.h"
 #include "app/shutdown_signals.h"
 #include "app/script/script_runner.h"
@@ -27,6 +30,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/files/content_files.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_floor.h"
 #include "platform/core/system_order.h"
@@ -43,10 +47,24 @@ namespace {
 // From SIGINT or SIGTERM to the end of the process, stuck or not.
 constexpr std::chrono::milliseconds kShutdownGrace{800};
 
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+// Whether a video system with a real screen opens here: asking it is the only test that holds on
+// every platform (phones and some desktops have no DISPLAY variable). SDL falls back to its
+// invisible offscreen driver when nothing else opens; that counts only when asked for by name
+// (SDL_VIDEODRIVER=offscreen draws screenshots without any display). SDL's reason is kept.
+bool hasDisplay(std::string& reason) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+  const bool any = SDL_GetNumVideoDisplays() > 0 && !invisible;
+  if (invisible) reason = "no video system opens but SDL's invisible '" + name + "' driver";
+  else if (!any) reason = "the video system reports no screen";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return any;
 }
 
 // Whether the run has reached the stop asked for on the command line.
@@ -86,10 +104,11 @@ int main(int argc, char** argv) {
     std::printf("bikegame %s\n", BIKEGAME_VERSION);
     return 0;
   }
-  if (!options.headless && !hasDisplay()) {
+  if (std::string reason; !options.headless && !hasDisplay(reason)) {
     std::fprintf(stderr,
-                 "bikegame: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "Run it on a desktop, under xvfb-run, or with --headless.\n");
+                 "bikegame: no display found (%s).\n"
+                 "Run it on a desktop, under xvfb-run, or with --headless.\n",
+                 reason.c_str());
     return 1;
   }
   if (options.headless && !options.screenshotPath.empty()) {
@@ -143,6 +162,7 @@ int main(int argc, char** argv) {
   // The game's data outlives the scene that uses it.
   engine::ContentLibrary content(contentDir);
   engine::Scene scene;
+  scene.services().add(std::make_unique<engine::ContentFiles>(contentDir));
   scene.random().setSeed(options.seed);
   engine::FrameLoop loop(scene);
   std::unique_ptr<app::TraceWriter> trace;
@@ -175,6 +195,7 @@ int main(int argc, char** argv) {
   content.loadAssets();
   content.attach(scene);
   app::installPlatformServices(scene, options, contentDir);
+  app::AppLifecycle::ensure(scene);  // leaving the game pauses it and saves the store
   if (options.track) app::chooseTrack(scene, *options.track);
   app::SceneContext context{scene, options};
   (*builder)(context);

@@ -10,6 +10,7 @@
 #include "events/on_collision.h"
 #include "events/on_trigger.h"
 #include "platform/core/type_registry.h"
+#include "platform/core/value_range.h"
 
 void registerEventsTypes(engine::TypeRegistry& registry) {
   using Vorlo::EnumTags::EnumTag;
@@ -26,7 +27,7 @@ void registerEventsTypes(engine::TypeRegistry& registry) {
   registry.add<EventOnEnable>("EventOnEnable")
       .field("Response", &EventOnEnable::Response)
       .field("disableMonoAfterUse", &EventOnEnable::disableMonoAfterUse)
-      .field("delay", &EventOnEnable::delay)
+      .field("delay", &EventOnEnable::delay, engine::ranges::kDuration)
       .method("Activate", &EventOnEnable::Activate);
   registry.add<OnCollision>("OnCollision")
       .field("CollisionGameEvent", &OnCollision::CollisionGameEvent)

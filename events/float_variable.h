@@ -7,38 +7,14 @@
 #include <vector>
 
 #include "events/events_types.h"
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 
 class FloatVariable : public engine::Asset {
  public:
-  // The signature of a change subscriber: receives the new value.
-  using ValueChanged = std::function<void(float)>;
-
-  // Subscribers of the change notification, called in subscription order. Subscribing or
-  // unsubscribing during a notification takes effect for the next one (an unsubscribed handler
-  // that has not been reached yet is skipped). Notifying allocates nothing.
-  class ValueChangedList {
-   public:
-    // Returns an id for unsubscribe.
-    int subscribe(ValueChanged handler);
-    void unsubscribe(int id);
-    int count() const;
-    // Calls every subscriber with `value`; an error a subscriber throws passes to the writer.
-    void notify(float value);
-
-   private:
-    struct Entry {
-      int id;  // 0 once unsubscribed during a notification
-      ValueChanged handler;
-    };
-    std::vector<Entry> entries_;
-    std::vector<Entry> added_;  // subscribed during a notification
-    int nextId_ = 1;
-    int notifying_ = 0;
-  };
-
   // The change notification; not persisted.
-  ValueChangedList OnValueChanged;
+  // Listeners receive the new value; see ListenerList for re-entry and errors.
+  engine::ListenerList<float> OnValueChanged;
 
   // The current value.
   float Value() const { return val; }

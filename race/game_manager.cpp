@@ -36,9 +36,8 @@ void GameManager::awake() {
                          std::to_string(AdFrequency));
     return;
   }
-  fetchSubscription_ = remoteConfig_->fetchCompleted().subscribe([this](const engine::ConfigFetchResult&) {
-    OnFetchCompleted();
-  });
+  fetchSubscription_ =
+      remoteConfig_->fetchCompleted().addListener([this](const engine::ConfigFetchResult&) { OnFetchCompleted(); });
   // The game sends no user or app attributes (userAttributes and appAttributes are empty).
   remoteConfig_->fetchConfigs({}, {});
 }
@@ -79,7 +78,7 @@ void GameManager::SfxOn(bool on) {
 void GameManager::onDisable() { loading_ = false; }
 
 void GameManager::onDestroy() {
-  if (remoteConfig_) remoteConfig_->fetchCompleted().unsubscribe(fetchSubscription_);
+  if (remoteConfig_) remoteConfig_->fetchCompleted().removeListener(fetchSubscription_);
   if (auto* prefs = scene().services().get<engine::PreferenceStore>()) prefs->setInt(SFX, mSfxOn ? 1 : 0);
 }
 

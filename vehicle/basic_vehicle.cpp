@@ -58,7 +58,7 @@ void BasicVehicle::AccelerateBrake() {
   if (rearWheelsOnGround >= 1) {
     const Vec3 drive = projectedForward * acceleration * verticalInput;
     totalForces += drive;
-    totalTorque += PhysicsHelper::ForceToTorque(*rb, drive, mTransform->transformPoint(rearAxleOffset),
+    totalTorque += PhysicsHelper::ForceToTorque(body_, drive, mTransform->transformPoint(rearAxleOffset),
                                                 ForceMode::Acceleration);
   }
   if (frontWheelsOnGround_ >= 1) projectedForward = engine::angleAxis(steer, averageGroundNormal) * projectedForward;
@@ -66,32 +66,56 @@ void BasicVehicle::AccelerateBrake() {
 
 void BasicVehicle::Friction() {
   engine::Rigidbody& body = *rb;
-  const Vec3 c = body.worldCenterOfMass();
+  const Vec3 c = body_.centerOfMass;
   const float m = body.mass();
   const Vec3 linear = PhysicsHelper::GetLinearVelocity(totalForces, m);
   const Vec3 angular = PhysicsHelper::GetAngularVelocity(body, totalTorque);
-  const Vec3 spin = body.angularVelocity();
+  const Vec3 spin = body_.angularVelocity;
   // The body's spin enters twice, once in its point velocity and once in the cross product: the
   // grip is tuned that way.
   auto predicted = [&](const Vec3& p) {
-    return PhysicsHelper::VelocityAtPoint(linear + body.getPointVelocity(p), angular + spin, c, p, ForceMode::Force);
+    const Vec3 pointVelocity = body_.velocity + glm::cross(spin, p - c);
+    return PhysicsHelper::VelocityAtPoint(linear + pointVelocity, angular + spin, c, p, ForceMode::Force);
   };
   auto grip = [&](const Vec3& p, const Vec3& rolling) {
     const Vec3 side = glm::cross(averageGroundNormal, rolling);
     const Vec3 g = -glm::dot(predicted(p), side) * side;
     totalForces += frictionFactor * g;
-    totalTorque += PhysicsHelper::ForceToTorque(body, g, p, ForceMode::Impulse);
+    totalTorque += PhysicsHelper::ForceToTorque(body_, g, p, ForceMode::Impulse);
     totalForces += 0.5f * glm::length(g) * rolling;
   };
   grip(mTransform->transformPoint(frontAxleOffset), projectedForward);
   const Vec3 rear = mTransform->transformPoint(rearAxleOffset);
   grip(rear, rearWheelForward);
 
+  if (HoldParked(rear)) return;
   if (rearWheelsOnGround >= 1 && softBrake) {
     const Vec3 w = predicted(rear);
-    totalTorque += PhysicsHelper::ForceToTorque(body, -w, rear, ForceMode::Impulse);
+    totalTorque += PhysicsHelper::ForceToTorque(body_, -w, rear, ForceMode::Impulse);
     totalForces -= w;
   }
+}
+
+bool BasicVehicle::HoldParked(const Vec3& rearAxle) {
+  if (!softBrake || rearWheelsOnGround < 1) {
+    holding_ = false;
+    return false;
+  }
+  const Vec3 n = averageGroundNormal;
+  auto alongGround = [&](const Vec3& v) { return v - glm::dot(v, n) * n; };
+  const Vec3 u = alongGround(rb->getPointVelocity(rearAxle));
+  if (!holding_) {
+    if (glm::length(u) >= kHoldSpeed) return false;
+    holding_ = true;
+    holdAnchor_ = rearAxle;
+  }
+  const Vec3 pull = -kHoldStiffness * alongGround(rearAxle - holdAnchor_) - kHoldDamping * u;
+  if (glm::length(pull) > kHoldGrip) {
+    holding_ = false;
+    return false;
+  }
+  totalForces += pull;
+  return true;
 }
 
 void BasicVehicle::awake() {
@@ -110,6 +134,7 @@ void BasicVehicle::start() {
 void BasicVehicle::fixedUpdate() {
   totalForces = Vec3(0.0f);
   totalTorque = Vec3(0.0f);
+  body_ = PhysicsHelper::Snapshot(*rb);
   AccelerateBrake();
   Friction();
   rb->addForce(totalForces, ForceMode::Acceleration);

@@ -13,6 +13,7 @@
 #include "platform/core/transform.h"
 #include "platform/math/geometry.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicle/physics_helper.h"
 #include "vehicle/steer_car.h"
 #include "vehicle/wheel_cast.h"
 
@@ -21,6 +22,16 @@ class BasicVehicle final : public engine::Component {
   // Linear drag of the body while the hard brake is set, and otherwise (1/s).
   static constexpr float kHardBrakeDrag = 1.5f;
   static constexpr float kRollingDrag = 0.15f;
+  // Parking hold. Below this rear-axle speed a held soft brake holds the bike where it stopped, as a
+  // locked tyre sticks to the road (m/s); the brake as such only slows the bike at a rate that
+  // fades with the speed, which let a braked bike creep down the least slope.
+  static constexpr float kHoldSpeed = 0.3f;
+  // Stiffness (1/s²) and damping (1/s) of the hold's pull back to where the bike stopped: a 1 m/s²
+  // pull along the slope leaves about a millimetre of give, critically damped at the step rate.
+  static constexpr float kHoldStiffness = 900.0f;
+  static constexpr float kHoldDamping = 60.0f;
+  // The most the tyre's grip can hold (m/s²); a steeper pull breaks the hold and the bike slides.
+  static constexpr float kHoldGrip = 7.8f;
 
   // Gain of the lateral grip.
   float frictionFactor = 6.0f;
@@ -78,6 +89,8 @@ class BasicVehicle final : public engine::Component {
   void AccelerateBrake();
   // Lateral grip at both axles and the soft brake.
   void Friction();
+  // True while a held soft brake holds the stopped bike in place.
+  bool holdingParked() const { return holding_; }
 
   void awake() override;
   void start() override;
@@ -85,6 +98,15 @@ class BasicVehicle final : public engine::Component {
   void update() override;
 
  private:
+  // The parking hold: engages, holds or lets go; true while it holds (the brake's own pull is then
+  // left out).
+  bool HoldParked(const engine::Vec3& rearAxle);
+
+  // The body as this step found it: every estimate of the step reads the same values.
+  PhysicsHelper::BodySnapshot body_;
   // The grounded-wheel count of the front axle from the last drive step.
   int frontWheelsOnGround_ = 0;
+  // The parking hold is engaged, and where the rear axle stopped (world, m).
+  bool holding_ = false;
+  engine::Vec3 holdAnchor_{0.0f};
 };

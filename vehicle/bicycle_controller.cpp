@@ -110,7 +110,7 @@ void BicycleController::fixedUpdate() {
   GetSmoothRawAxis(Vec2(h, move.y), customSteerAxis, kSteerSensitivity, kSteerGravity);
   // Nothing below writes the bike's own rotation before step 12, so one Euler read serves both.
   const Vec3 euler = bike.eulerAngles();
-  fPhysicsWheel->setRotation(engine::fromEuler(0.0f, euler.y + customSteerAxis * steerAngle + oscillationSteerEffect, 0.0f));
+  fPhysicsWheel->setRotation(engine::fromYaw(euler.y + customSteerAxis * steerAngle + oscillationSteerEffect));
 
   // 6: top speed and the drive sign.
   float driveSign = 1.0f;
@@ -156,10 +156,16 @@ void BicycleController::fixedUpdate() {
   // goes with it: the solver would turn the body by it about the centre of mass, and the pose above
   // puts it back about the bike's origin, so a kept roll rate slides the bike sideways on every step
   // (and feeds the grip a sideways axle velocity that is not there).
-  bike.setRotation(engine::fromEuler(euler.x, euler.y, turnLeanAmount + cycleOscillation + GroundConformity(groundConformity)));
-  const Vec3 rollAxis = bike.forward();
-  const Vec3 spin = body.angularVelocity();
-  body.setAngularVelocity(spin - glm::dot(spin, rollAxis) * rollAxis);
+  // A bike turned past upright (going over the bars, upside down) is left to tumble: its Euler
+  // angles then read as a half turn of roll and yaw, and writing the lean over them would flip it
+  // back onto its wheels in one step.
+  const float roll = turnLeanAmount + cycleOscillation + GroundConformity(groundConformity);
+  if (bike.up().y > 0.0f) {
+    bike.setRotation(engine::fromEuler(euler.x, euler.y, roll));
+    const Vec3 rollAxis = bike.forward();
+    const Vec3 spin = body.angularVelocity();
+    body.setAngularVelocity(spin - glm::dot(spin, rollAxis) * rollAxis);
+  }
 
   // 13: the sway steers, except while braking without pedalling.
   speed = glm::length(body.velocity());

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/errors.h"
 #include "platform/core/type_registry.h"
+#include "platform/core/value_range.h"
 #include "vehicle/bicycle_controller.h"
 #include "vehicle/bike_sfx.h"
 #include "vehicle/bike_sounds.h"
@@ -32,15 +33,15 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
       .field("fGear", &CycleGeometry::fGear)
       .field("rGear", &CycleGeometry::rGear);
   registry.addRecord<PedalAdjustments>("PedalAdjustments")
-      .field("crankRadius", &PedalAdjustments::crankRadius)
-      .field("lPedalOffset", &PedalAdjustments::lPedalOffset)
-      .field("rPedalOffset", &PedalAdjustments::rPedalOffset)
-      .field("pedalingSpeed", &PedalAdjustments::pedalingSpeed);
+      .field("crankRadius", &PedalAdjustments::crankRadius, engine::ranges::kLengthOrZero)
+      .field("lPedalOffset", &PedalAdjustments::lPedalOffset, engine::ranges::kOffset)
+      .field("rPedalOffset", &PedalAdjustments::rPedalOffset, engine::ranges::kOffset)
+      .field("pedalingSpeed", &PedalAdjustments::pedalingSpeed, engine::ranges::kFactor);
   registry.addRecord<WheelFrictionSettings>("WheelFrictionSettings")
       .field("fPhysicMaterial", &WheelFrictionSettings::fPhysicMaterial)
       .field("rPhysicMaterial", &WheelFrictionSettings::rPhysicMaterial)
-      .field("fFriction", &WheelFrictionSettings::fFriction)
-      .field("rFriction", &WheelFrictionSettings::rFriction);
+      .field("fFriction", &WheelFrictionSettings::fFriction, engine::ranges::kFriction)
+      .field("rFriction", &WheelFrictionSettings::rFriction, engine::ranges::kFriction);
 
   registry.add<BicycleController>("BicycleController")
       .method("AllowInputActions", &BicycleController::AllowInputActions)
@@ -51,18 +52,18 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
       .field("fPhysicsWheel", &BicycleController::fPhysicsWheel)
       .field("rPhysicsWheel", &BicycleController::rPhysicsWheel)
       .field("wheelFrictionSettings", &BicycleController::wheelFrictionSettings)
-      .field("steerAngle", &BicycleController::steerAngle)
-      .field("leanAngle", &BicycleController::leanAngle)
-      .field("topSpeed", &BicycleController::topSpeed)
-      .field("COM", &BicycleController::COM)
-      .field("oscillationAmount", &BicycleController::oscillationAmount)
-      .field("oscillationAffectSteerRatio", &BicycleController::oscillationAffectSteerRatio)
+      .field("steerAngle", &BicycleController::steerAngle, engine::ranges::kAngle)
+      .field("leanAngle", &BicycleController::leanAngle, engine::ranges::kAngle)
+      .field("topSpeed", &BicycleController::topSpeed, engine::ranges::kSpeed)
+      .field("COM", &BicycleController::COM, engine::ranges::kOffset)
+      .field("oscillationAmount", &BicycleController::oscillationAmount, engine::ranges::kFactor)
+      .field("oscillationAffectSteerRatio", &BicycleController::oscillationAffectSteerRatio, engine::ranges::kFraction)
       .field("groundConformity", &BicycleController::groundConformity)
       .field("fRenderWheel", &BicycleController::fRenderWheel)
       .field("rRenderWheel", &BicycleController::rRenderWheel)
       .field("cycleGeometry", &BicycleController::cycleGeometry)
       .field("pedalAdjustments", &BicycleController::pedalAdjustments)
-      .field("axisAngle", &BicycleController::axisAngle);
+      .field("axisAngle", &BicycleController::axisAngle, engine::ranges::kAngle);
 
   // The clips are the bike's own synthesised loops, named in content and given to the sources,
   // which keep only the samples (so they read back as "none"). They come after the sources in

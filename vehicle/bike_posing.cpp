@@ -1,5 +1,6 @@
 // The posing of the bike's visible parts: wheel spin, steering pose and crank drive, run by the
 // bicycle controller inside its fixed step.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/angles.h"
@@ -10,6 +11,14 @@ using engine::Vec3;
 namespace {
 float sinDeg(float degrees) { return std::sin(degrees * engine::kDegToRad); }
 float cosDeg(float degrees) { return std::cos(degrees * engine::kDegToRad); }
+
+// The Euler x angle (degrees, 0..360) of an object's world rotation, as the engine's decomposition
+// finds it (its pitch is the arcsine of the forward axis's drop), without the yaw and roll.
+float eulerPitch(const engine::Transform& t) {
+  const float sinPitch = std::clamp(-t.forward().y, -1.0f, 1.0f);
+  const float pitch = std::fabs(sinPitch) < 0.99999f ? std::asin(sinPitch) * engine::kRadToDeg : (sinPitch > 0.0f ? 90.0f : -90.0f);
+  return engine::wrapAngle360(pitch);
+}
 }  // namespace
 
 void BicycleController::PosingStart() {
@@ -31,11 +40,20 @@ void BicycleController::WheelSpin(bool braking) {
 void BicycleController::SteeringPose() {
   CycleGeometry& parts = cycleGeometry;
   const float s = customSteerAxis * steerAngle + 5.0f * oscillationSteerEffect;
-  parts.handles->setLocalRotation(engine::fromEuler(0.0f, s, 0.0f) * initialHandlesRotation);
+  parts.handles->setLocalRotation(engine::fromYaw(s) * initialHandlesRotation);
   parts.lowerFork->setLocalRotation(engine::fromEuler(0.0f, s, -customSteerAxis * axisAngle) * initialLowerForkLocalRotaion);
-  const float yaw = transform().eulerAngles().y;
-  xQuat = sinDeg(yaw);
-  zQuat = cosDeg(yaw);
+  // Sine and cosine of the bike's yaw, read off its forward axis as the Euler decomposition
+  // finds the yaw (the atan2 of its x and z), without the decomposition's trigonometry.
+  const Vec3 forward = transform().forward();
+  const float across = std::hypot(forward.x, forward.z);
+  if (across > 1e-5f) {
+    xQuat = forward.x / across;
+    zQuat = forward.z / across;
+  } else {
+    const float yaw = transform().eulerAngles().y;
+    xQuat = sinDeg(yaw);
+    zQuat = cosDeg(yaw);
+  }
   const float k = -customSteerAxis * axisAngle;
   engine::Transform& frontWheel = *parts.fWheelVisual;
   frontWheel.setRotation(engine::fromEuler(xQuat * k, s, zQuat * k));
@@ -45,7 +63,7 @@ void BicycleController::SteeringPose() {
 void BicycleController::CrankDrive(float driveSign) {
   CycleGeometry& parts = cycleGeometry;
   const PedalAdjustments& pedals = pedalAdjustments;
-  crankCurrentQuat = engine::toEuler(parts.RWheel->rotation()).x;
+  crankCurrentQuat = eulerPitch(*parts.RWheel);
   if (driveSign == 1.0f && RearWheelOnGround()) {
     const float delta = engine::deltaAngle(crankCurrentQuat, crankLastQuat);
     crankSpeed = std::fmod(crankSpeed + std::sqrt(driveSign * std::abs(delta * pedals.pedalingSpeed)), 360.0f);
@@ -56,10 +74,10 @@ void BicycleController::CrankDrive(float driveSign) {
   crankLastQuat = crankCurrentQuat;
 
   parts.crank->setLocalRotation(engine::fromEuler(crankSpeed, 0.0f, 0.0f));
-  const float r = pedals.crankRadius;
-  parts.lPedal->setLocalPosition(pedals.lPedalOffset +
-                                 Vec3(0.0f, r * cosDeg(crankSpeed + 180.0f), r * sinDeg(crankSpeed + 180.0f)));
-  parts.rPedal->setLocalPosition(pedals.rPedalOffset + Vec3(0.0f, r * cosDeg(crankSpeed), r * sinDeg(crankSpeed)));
+  // The left pedal is half a turn on: the same circle point, mirrored through the crank axle.
+  const Vec3 onCircle(0.0f, pedals.crankRadius * cosDeg(crankSpeed), pedals.crankRadius * sinDeg(crankSpeed));
+  parts.lPedal->setLocalPosition(pedals.lPedalOffset - onCircle);
+  parts.rPedal->setLocalPosition(pedals.rPedalOffset + onCircle);
   parts.fGear->setRotation(parts.crank->rotation());
   parts.rGear->setRotation(rPhysicsWheel->rotation());
 }

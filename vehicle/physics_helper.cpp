@@ -10,16 +10,23 @@ namespace {
 constexpr float kTorqueGain = 2.5f;
 }  // namespace
 
+PhysicsHelper::BodySnapshot PhysicsHelper::Snapshot(const engine::Rigidbody& rb) {
+  return BodySnapshot{rb.worldCenterOfMass(), rb.rotation(), rb.inertiaTensor(), rb.velocity(), rb.angularVelocity()};
+}
+
 Vec3 PhysicsHelper::ForceToTorque(const engine::Rigidbody& rb, const Vec3& force, const Vec3& position,
                                   ForceMode forceMode) {
-  const Vec3 r = position - rb.worldCenterOfMass();
+  return ForceToTorque(Snapshot(rb), force, position, forceMode);
+}
+
+Vec3 PhysicsHelper::ForceToTorque(const BodySnapshot& body, const Vec3& force, const Vec3& position, ForceMode forceMode) {
+  const Vec3 r = position - body.centerOfMass;
   Vec3 torque = glm::cross(r, force);
   if (forceMode == ForceMode::VelocityChange) return kTorqueGain * torque;
   if (forceMode == ForceMode::Force || forceMode == ForceMode::Acceleration) torque *= engine::kFixedStepSeconds;
   if (forceMode == ForceMode::Force || forceMode == ForceMode::Impulse) {
-    const engine::Quat rotation = rb.rotation();
-    const Vec3 local = glm::inverse(rotation) * torque;
-    torque = rotation * (local / rb.inertiaTensor());
+    const Vec3 local = glm::inverse(body.rotation) * torque;
+    torque = body.rotation * (local / body.inertia);
   }
   return kTorqueGain * torque;
 }

@@ -10,6 +10,19 @@ class PhysicsHelper {
  public:
   PhysicsHelper() = delete;
 
+  // What the estimates read of a body, taken once when one step makes many of them.
+  struct BodySnapshot {
+    engine::Vec3 centerOfMass{0.0f};     // world (m)
+    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vec3 inertia{1.0f};          // principal moments (kg m²)
+    engine::Vec3 velocity{0.0f};         // of the centre of mass (m/s)
+    engine::Vec3 angularVelocity{0.0f};  // world (rad/s)
+  };
+  static BodySnapshot Snapshot(const engine::Rigidbody& rb);
+  // ForceToTorque on a snapshot of the body.
+  static engine::Vec3 ForceToTorque(const BodySnapshot& body, const engine::Vec3& force, const engine::Vec3& position,
+                                    engine::ForceMode forceMode);
+
   // Angular change (the game's scaled estimate, 2.5 x) that `force` at world `position` gives `rb`.
   static engine::Vec3 ForceToTorque(const engine::Rigidbody& rb, const engine::Vec3& force, const engine::Vec3& position,
                                     engine::ForceMode forceMode);

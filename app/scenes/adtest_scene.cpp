@@ -47,15 +47,17 @@ class AdTestDriver final : public engine::Component {
   void createAd(engine::AdsService& service) {
     ad_ = service.createInterstitialAd(kAdUnitId);
     engine::InterstitialAd& ad = *ad_;
-    ad.onLoaded().subscribe([&ad] {
+    ad.onLoaded().addListener([&ad] {
       engine::Log::info("Ad loaded");
       ad.show();
     });
-    ad.onFailedToLoad().subscribe([](const engine::AdError& e) { engine::Log::error("Failed to load ad: " + e.message); });
-    ad.onShown().subscribe([] { engine::Log::info("Ad shown"); });
-    ad.onFailedToShow().subscribe([](const engine::AdError& e) { engine::Log::error("Failed to show ad: " + e.message); });
-    ad.onClicked().subscribe([] { engine::Log::info("Ad clicked"); });
-    ad.onClosed().subscribe([] { engine::Log::info("Ad closed"); });
+    ad.onFailedToLoad().addListener(
+        [](const engine::AdError& e) { engine::Log::error("Failed to load ad: " + e.message); });
+    ad.onShown().addListener([] { engine::Log::info("Ad shown"); });
+    ad.onFailedToShow().addListener(
+        [](const engine::AdError& e) { engine::Log::error("Failed to show ad: " + e.message); });
+    ad.onClicked().addListener([] { engine::Log::info("Ad clicked"); });
+    ad.onClosed().addListener([] { engine::Log::info("Ad closed"); });
     ad.load();
   }
 

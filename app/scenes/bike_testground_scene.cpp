@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_catalog.h"
+#include "app/wiring/content_scenes.h"
 #include "cameras/chase_camera.h"
 #include "events/game_event.h"
 #include "events/game_event_listener.h"
@@ -46,14 +47,14 @@ class CrashResponse final : public Vorlo::GameEvents::GameEventListener {
 
 // The bike from content at the start line, riding: input on, brakes off; its crash silences it.
 // A bike that cannot be spawned is logged and left out, and the ground runs on without it.
-engine::GameObject* spawnBike(engine::Scene& scene) {
+engine::GameObject* spawnBike(engine::Scene& scene, const Vec3& start) {
   engine::Resources& resources = engine::Resources::of(scene);
   engine::Prefab* prefab = resources.load(kBikePrefab);
   if (!prefab) {
     engine::Log::error(std::string("testground: no bike, the prefab did not load: ") + kBikePrefab);
     return nullptr;
   }
-  engine::GameObject& bikeObject = prefab->instantiate(scene, kStartPosition, engine::identityRotation());
+  engine::GameObject& bikeObject = prefab->instantiate(scene, start, engine::identityRotation());
   if (auto* bike = bikeObject.getComponent<BicycleController>()) {
     bike->AllowInputActions(true);
     bike->ForceBrake(false);
@@ -72,12 +73,20 @@ engine::GameObject* spawnBike(engine::Scene& scene) {
   return &bikeObject;
 }
 
-void build(app::SceneContext& context) {
+// Where the bike starts on the test ramp's deck; the start line when the ground has no ramp.
+Vec3 rampStart(engine::Scene& scene) {
+  engine::GameObject* start = scene.find("Test Ramp/Kicker Ramp/Start");
+  if (!start) {
+    engine::Log::warning("testground: the ground has no test ramp; the bike starts at the start line");
+    return kStartPosition;
+  }
+  return start->transform().position() + Vec3(0.0f, kStartPosition.y, 0.0f);
+}
+
+void build(app::SceneContext& context, bool onTheRamp) {
   engine::Scene& scene = context.scene;
-  const app::SceneCatalog::Builder* testground = app::sceneCatalog().find("ground");
-  if (!testground) throw engine::EngineError("testground: the bare ground scene is not part of this build");
-  (*testground)(context);
-  engine::GameObject* bikeObject = spawnBike(scene);
+  app::buildFromFile(context, app::contentScenePath("ground"));
+  engine::GameObject* bikeObject = spawnBike(scene, onTheRamp ? rampStart(scene) : kStartPosition);
   if (!bikeObject) return;
 
   engine::GameObject* cameraObject = scene.findWithTag(engine::Camera::kMainCameraTag);
@@ -94,6 +103,8 @@ void build(app::SceneContext& context) {
 }
 
 const app::SceneRegistration registration("testground", "the bicycle on the test ground, ridden with keyboard or gamepad",
-                                          build);
+                                          [](app::SceneContext& context) { build(context, false); });
+const app::SceneRegistration rampRegistration("testground_ramp", "the bicycle on the test ground, on top of the test ramp",
+                                              [](app::SceneContext& context) { build(context, true); });
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/checked_file.h"
 
 namespace app {
 namespace {
@@ -212,15 +215,17 @@ ScriptParse parseScript(const std::string& text) {
 }
 
 ScriptParse loadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // No hand-written script comes near this; a FIFO or a device is refused without blocking.
+  constexpr std::size_t kMaxScriptBytes = 16u << 20;
+  const std::filesystem::path file(path);
+  const engine::FileRead read = engine::readCheckedFile(file.has_parent_path() ? file.parent_path() : ".",
+                                                        file.filename().string(), kMaxScriptBytes);
+  if (!read.ok) {
     ScriptParse result;
-    result.error = "cannot read the script file '" + path + "'";
+    result.error = "cannot read the script file '" + path + "': " + read.error;
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseScript(text.str());
+  return parseScript(read.bytes);
 }
 
 }  // namespace app

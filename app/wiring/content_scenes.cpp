@@ -7,6 +7,7 @@
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/files/content_files.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ bool plainName(const std::string& name) {
   return true;
 }
 
+}  // namespace
+
 void buildFromFile(SceneContext& context, const std::string& path) {
   engine::Scene& scene = context.scene;
   engine::ContentLibrary& library = engine::Resources::of(scene).library();
@@ -31,28 +34,22 @@ void buildFromFile(SceneContext& context, const std::string& path) {
                     std::to_string(library.errors().count() - errorsBefore) + " content errors");
 }
 
-}  // namespace
-
 std::string contentScenePath(const std::string& name) { return "scenes/" + name + kSuffix; }
 
 std::optional<SceneCatalog::Builder> findScene(const std::string& name, const std::string& contentDir) {
   if (const SceneCatalog::Builder* builder = sceneCatalog().find(name)) return *builder;
   if (!plainName(name)) return std::nullopt;
   const std::string path = contentScenePath(name);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(contentDir) / path, error)) return std::nullopt;
+  if (!engine::ContentFiles(contentDir).contains(path)) return std::nullopt;
   return SceneCatalog::Builder([path](SceneContext& context) { buildFromFile(context, path); });
 }
 
 std::vector<std::string> describeContentScenes(const std::string& contentDir) {
   std::vector<std::string> lines;
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(contentDir) / "scenes";
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string file = it->path().filename().string();
-    const std::size_t suffix = std::string(kSuffix).size();
-    if (file.size() <= suffix || file.compare(file.size() - suffix, suffix, kSuffix) != 0) continue;
-    const std::string name = file.substr(0, file.size() - suffix);
+  const std::string folder = "scenes/";
+  for (const std::string& path : engine::ContentFiles(contentDir).withSuffix(kSuffix, folder)) {
+    const std::string name = path.substr(folder.size(), path.size() - folder.size() - std::string(kSuffix).size());
+    if (name.empty() || name.find('/') != std::string::npos) continue;
     if (!sceneCatalog().find(name)) lines.push_back(name + ": scene file " + contentScenePath(name));
   }
   std::sort(lines.begin(), lines.end());

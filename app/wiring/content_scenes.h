@@ -18,6 +18,10 @@ std::string contentScenePath(const std::string& name);
 // leave the scenes folder (separators, "..") are never looked up as files.
 std::optional<SceneCatalog::Builder> findScene(const std::string& name, const std::string& contentDir);
 
+// Loads the content scene file `path` into the scene of `context` (whose content is attached),
+// logging how many root objects and content errors it gave.
+void buildFromFile(SceneContext& context, const std::string& path);
+
 // "name: scene file" lines for the scene files under `contentDir`, for error messages and --help.
 std::vector<std::string> describeContentScenes(const std::string& contentDir);
 

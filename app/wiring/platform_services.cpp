@@ -8,6 +8,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/files/content_files.h"
 #include "platform/prefs/preference_path.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/ads_service.h"
@@ -42,9 +43,14 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
 
   engine::HouseAdsSettings ads;
   std::string error;
-  const std::string creatives = (std::filesystem::path(contentDir) / "ads" / "house_ads.json").string();
-  if (!engine::loadHouseAds(creatives, ads, error)) {
-    engine::Log::warning("House ads unavailable: " + error);
+  const engine::ContentFiles* files = scene.services().get<engine::ContentFiles>();
+  const engine::ContentFiles local(contentDir);
+  const engine::FileRead creatives = (files ? *files : local).read("ads/house_ads.json", engine::kMaxHouseAdsBytes);
+  if (!creatives.ok) {
+    engine::Log::warning("House ads unavailable: " + creatives.error);
+  } else if (!engine::parseHouseAds(creatives.bytes, ads, error)) {
+    engine::Log::warning("House ads unavailable: " + (files ? *files : local).root().string() + "/ads/house_ads.json: " +
+                         error);
   }
   engine::InterstitialPresenter* presenter = nullptr;
   if (options.headless) {

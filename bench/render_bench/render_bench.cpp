@@ -14,8 +14,7 @@
 #include <memory>
 #include <new>
 
-#include "app/command_line.h"
-#include "app/scene_catalog.h"
+#include "fixtures/shipped_content.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -56,15 +55,15 @@ void fillDisplay(engine::Scene& scene) {
 
 // A scene with the GL back end and the test ground built in it.
 struct TestGround {
+  fixtures::ShippedContent content;
   engine::Scene scene;
   engine::FrameLoop loop{scene};
-  app::Options options;
 
   TestGround() {
     fillDisplay(scene);
     engine::Renderer::ensure(scene).setBackend(engine::makeGlRenderBackend());
-    app::SceneContext context{scene, options};
-    (*app::sceneCatalog().find("ground"))(context);
+    content.attach(scene);
+    fixtures::loadTestGround(scene);
   }
   void frame() {
     loop.runFrame(kFrameSeconds);
@@ -144,11 +143,11 @@ BENCHMARK(BM_TestGroundFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->
 // The same frames with the null back end: what the engine and the renderer's own bookkeeping cost,
 // and whether they allocate (the GL driver's shader compiler may, in the drawn frames above).
 void BM_TestGroundFrameHeadless(benchmark::State& state) {
+  fixtures::ShippedContent content;
   engine::Scene scene;
   engine::FrameLoop loop(scene);
-  app::Options options;
-  app::SceneContext context{scene, options};
-  (*app::sceneCatalog().find("ground"))(context);
+  content.attach(scene);
+  fixtures::loadTestGround(scene);
   for (int i = 0; i < 10; ++i) loop.runFrame(kFrameSeconds);
   long long allocations = 0;
   long long frames = 0;

@@ -104,6 +104,22 @@ BareTestGround::BareTestGround(TestGroundBike& source) {
   body_->setAngularFactor(btVector3(0, 1, 0));
   world_.addRigidBody(body_.get());
 
+  std::vector<engine::Rigidbody*> bodies;
+  scene.findObjectsOfType(bodies);
+  for (engine::Rigidbody* other : bodies) {
+    if (other == &bike) continue;
+    Carried carried;
+    carried.shape = std::make_unique<btCompoundShape>();
+    carried.offset = bikePose.inverse() * objectPose(other->transform());
+    btRigidBody::btRigidBodyConstructionInfo carriedInfo(0.0f, nullptr, carried.shape.get());
+    carried.body = std::make_unique<btRigidBody>(carriedInfo);
+    carried.body->setCollisionFlags(carried.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    carried.body->setActivationState(DISABLE_DEACTIVATION);
+    // As in the game's world: a body without colliders pairs with nothing.
+    world_.addRigidBody(carried.body.get(), btBroadphaseProxy::DefaultFilter, 0);
+    carried_.push_back(std::move(carried));
+  }
+
   std::vector<WheelCast*> casts;
   source.bikeObject().getComponentsInChildren(casts);
   for (const WheelCast* cast : casts) {
@@ -118,6 +134,7 @@ BareTestGround::BareTestGround(TestGroundBike& source) {
 
 BareTestGround::~BareTestGround() {
   world_.removeRigidBody(body_.get());
+  for (Carried& carried : carried_) world_.removeRigidBody(carried.body.get());
   for (auto& object : statics_) world_.removeCollisionObject(object.get());
 }
 
@@ -131,15 +148,24 @@ void BareTestGround::step() {
     SkipSelfRay ray(from, to, &body);
     world_.rayTest(from, to, ray);
     if (!ray.hasHit()) continue;
-    const float last = wheel.length;
     wheel.length = wheel.maxLength * (1.0f - ray.m_closestHitFraction);
-    const float force = wheel.length / wheel.maxLength * wheel.stiffness - wheel.damping * (last - wheel.length) / kDt;
+    // The damper on the wheel top's closing speed, as the game's wheel has it.
+    const btVector3 top = body.getVelocityInLocalPoint(from - body.getCenterOfMassPosition());
+    const btVector3 n = ray.m_hitNormalWorld;
+    const float speed = top.length();
+    const float rate = std::clamp(-top.dot(n) / std::max(n.dot(up), 0.5f), -speed, speed);
+    const float force = wheel.length / wheel.maxLength * wheel.stiffness + wheel.damping * rate;
     body.applyForce(up * force, ray.m_hitPointWorld - body.getCenterOfMassPosition());
   }
   // Cruise: push along the heading up to the bike's speed, and turn at its rate.
   const btVector3 forward = pose.getBasis().getColumn(2);
   if (body.getLinearVelocity().dot(forward) < kCruiseSpeed) body.applyCentralForce(forward * (body.getMass() * 3.0f));
   body.setAngularVelocity(btVector3(0, kTurnRate, 0));
+  for (Carried& carried : carried_) {
+    const btTransform carriedPose = pose * carried.offset;
+    carried.body->setWorldTransform(carriedPose);
+    carried.body->setInterpolationWorldTransform(carriedPose);
+  }
   world_.stepSimulation(kDt, 0, kDt);
 }
 

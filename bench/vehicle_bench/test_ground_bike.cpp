@@ -1,8 +1,8 @@
 #include "bench/vehicle_bench/test_ground_bike.h"
 
-#include "app/command_line.h"
 #include "app/game_types.h"
 #include "app/scene_catalog.h"
+#include "fixtures/shipped_content.h"
 #include "platform/content/resources.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
@@ -15,24 +15,9 @@
 
 namespace bench {
 
-namespace {
-
-// The types the bike prefab names, as the game's executable registers them at start-up.
-const engine::TypeRegistry& gameTypes() {
-  app::registerGameTypes(engine::TypeRegistry::global());
-  return engine::TypeRegistry::global();
-}
-
-}  // namespace
-
-TestGroundBike::TestGroundBike() : content_(BIKEGAME_CONTENT_DIR, gameTypes()) {
-  if (content_.loadAssets() != 0) throw engine::EngineError("bench: the game's content has errors");
+TestGroundBike::TestGroundBike() {
   content_.attach(scene_);
-  const app::SceneCatalog::Builder* ground = app::sceneCatalog().find("ground");
-  if (!ground) throw engine::EngineError("bench: the ground scene is not part of this build");
-  const app::Options options;
-  app::SceneContext context{scene_, options};
-  (*ground)(context);
+  fixtures::loadTestGround(scene_);
   world_ = &engine::PhysicsWorld::ensure(scene_);
 
   engine::Prefab* prefab = engine::Resources::of(scene_).load("prefabs/Bike");

@@ -2,9 +2,9 @@
 // crates) with the bicycle prefab at the start line, input enabled, pedalling and steering gently.
 #pragma once
 
+#include "fixtures/shipped_content.h"
 #include "platform/core/scene.h"
 #include "platform/math/types.h"
-#include "platform/content/content_library.h"
 
 namespace engine {
 class PhysicsWorld;
@@ -35,7 +35,7 @@ class TestGroundBike {
 
  private:
   // The game's data (the bike prefab, its events, variables and tyres) outlives the scene.
-  engine::ContentLibrary content_;
+  fixtures::ShippedContent content_;
   engine::Scene scene_;
   engine::PhysicsWorld* world_ = nullptr;
   engine::GameObject* bikeObject_ = nullptr;

@@ -19,6 +19,7 @@
 #include "bench/common/alloc_counter.h"
 #include "bench/vehicle_bench/bare_test_ground.h"
 #include "bench/vehicle_bench/test_ground_bike.h"
+#include "fixtures/box_car.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/physics/colliders.h"
@@ -41,11 +42,19 @@ constexpr int kLapSteps = 500;
 
 // The step under measurement, kept out of line so that a profiler can single it out:
 //   valgrind --tool=callgrind --toggle-collect='bench::bikeStep*' vehicle_bench --benchmark_filter=BikeStep
+// (bench::bareBikeStep, bench::vehicleStep and bench::raycastVehicleStep for the other cases).
 }  // namespace
 
 namespace bench {
 [[gnu::noinline]] void bikeStep(TestGroundBike& bike) { bike.step(); }
 [[gnu::noinline]] void bareBikeStep(BareTestGround& bare) { bare.step(); }
+[[gnu::noinline]] void vehicleStep(engine::Scene& scene, engine::PhysicsWorld& world) {
+  scene.runFixedStep();
+  world.physicsStep(engine::kFixedStepSeconds);
+}
+[[gnu::noinline]] void raycastVehicleStep(btDiscreteDynamicsWorld& world) {
+  world.stepSimulation(engine::kFixedStepSeconds, 0, engine::kFixedStepSeconds);
+}
 }  // namespace bench
 
 namespace {
@@ -90,44 +99,20 @@ void BM_BareBulletStep(benchmark::State& state) {
   state.counters["statics"] = bare.staticCount();
   state.counters["body_shapes"] = bare.bodyChildCount();
   state.counters["rays"] = bare.rayCount();
+  state.counters["carried_bodies"] = bare.carriedCount();
 }
 
 void BM_VehicleStep(benchmark::State& state) {
   engine::Scene scene;
   engine::PhysicsWorld& world = engine::PhysicsWorld::ensure(scene);
-  engine::GameObject& ground = scene.createObject("Ground");
-  ground.setTag("Ground");
-  ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-  ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
-  {
-    engine::Scene::ConstructionBatch batch(scene);
-    engine::GameObject& car = scene.createObject("Car");
-    car.transform().setPosition({0.0f, 0.9f, 0.0f});
-    car.addComponent<engine::BoxCollider>().setSize({1.6f, 0.5f, 3.0f});
-    auto& body = car.addComponent<engine::Rigidbody>();
-    body.setMass(kMass);
-    body.setInertiaTensor({1500.0f, 50.0f, 1500.0f});
-    auto& steer = car.addComponent<SteerCar>();
-    auto& vehicle = car.addComponent<BasicVehicle>();
-    for (const btVector3& corner : kCorners) {
-      engine::GameObject& w = scene.createObject("Wheel", &car.transform());
-      w.transform().setLocalPosition({corner.x(), corner.y(), corner.z()});
-      auto& wheel = w.addComponent<WheelCast>();
-      wheel.springStiffness = kStiffness;
-      wheel.damping = kDamping;
-      (vehicle.frontWheels.size() < 2 ? vehicle.frontWheels : vehicle.rearWheels).push_back(engine::Ref<WheelCast>(wheel));
-    }
-    steer.frontWheel = vehicle.frontWheels[0];
-  }
-  for (int i = 0; i < kWarmUpSteps; ++i) {
-    scene.runFixedStep();
-    world.physicsStep(kDt);
-  }
+  fixtures::buildFlatGround(scene);
+  fixtures::BoxCarSettings settings;
+  settings.springStiffness = kStiffness;
+  settings.damping = kDamping;
+  fixtures::buildBoxCar(scene, settings);
+  for (int i = 0; i < kWarmUpSteps; ++i) bench::vehicleStep(scene, world);
   const long long before = bench::allocationCount();
-  for (auto _ : state) {
-    scene.runFixedStep();
-    world.physicsStep(kDt);
-  }
+  for (auto _ : state) bench::vehicleStep(scene, world);
   bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
 }
 
@@ -201,9 +186,9 @@ void BM_BulletRaycastVehicleStep(benchmark::State& state) {
     vehicle.addWheel(kCorners[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, 0.3f, tuning, i < 2);
   }
   bare.world.addAction(&vehicle);
-  for (int i = 0; i < kWarmUpSteps; ++i) bare.world.stepSimulation(kDt, 0, kDt);
+  for (int i = 0; i < kWarmUpSteps; ++i) bench::raycastVehicleStep(bare.world);
   const long long before = bench::allocationCount();
-  for (auto _ : state) bare.world.stepSimulation(kDt, 0, kDt);
+  for (auto _ : state) bench::raycastVehicleStep(bare.world);
   bench::reportAllocationsPerStep(state, bench::allocationCount() - before);
   bare.world.removeAction(&vehicle);
 }

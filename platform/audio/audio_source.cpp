@@ -64,6 +64,9 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::onEnable() {
+  // The voice is made here, not on the first play: a game that starts a sound in mid-ride (the
+  // bike switching to its freewheel clicks) must not allocate in its fixed step.
+  voice();
   if (playOnAwake && !startedOnce_) {
     startedOnce_ = true;
     play();

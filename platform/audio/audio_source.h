@@ -43,7 +43,7 @@ class AudioSource final : public Component {
  private:
   friend class AudioEngine;
   AudioEngine& engine() const;
-  // Creates the voice on first use and gives it the current settings.
+  // Creates the voice on first use (at the latest when enabled) and gives it the current settings.
   AudioBackend::Voice voice();
   void applySettings();
   // The engine is replacing its back end: drop the voice id, keep the intent.

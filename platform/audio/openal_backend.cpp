@@ -1,6 +1,10 @@
 // OpenAL Soft: one AL source per voice, one AL buffer per clip (shared by every voice that plays
 // it and released with the clip). Sources are listener-relative at the origin: the game's sounds
 // are not positioned.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -139,9 +143,35 @@ class OpenAlBackend final : public AudioBackend {
   Voice nextVoice_ = 1;
 };
 
+// Sends what the process writes to standard error to /dev/null while it lives.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> openOpenAlBackend(std::string& error) {
+  // On a machine without sound, ALSA and OpenAL print a dozen lines of their own while the
+  // device is looked for; the game's one line says it all.
+  const QuietStandardError quiet;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     error = "no sound device opens";

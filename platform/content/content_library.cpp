@@ -1,8 +1,6 @@
 #include "platform/content/content_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/content/content_path.h"
@@ -21,14 +19,10 @@ namespace {
 // Deep enough for any hand-written file, shallow enough for every recursive walk.
 constexpr int kMaxJsonNesting = 128;
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root, const TypeRegistry& registry)
-    : root_(std::move(root)), registry_(registry) {}
+    : root_(std::move(root)), files_(root_), registry_(registry) {}
 
 ContentLibrary::~ContentLibrary() = default;
 
@@ -51,40 +45,25 @@ std::optional<json> ContentLibrary::readFile(std::string_view relativePath) {
     errors_.report(relativePath, "/", "expected a path inside the content folder " + root_.string());
     return std::nullopt;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*full, ec)) {
+  if (!files_.contains(relativePath)) {
     errors_.report(relativePath, "/", "expected a file at " + full->string() + ", found none");
     return std::nullopt;
   }
-  const std::uintmax_t size = std::filesystem::file_size(*full, ec);
-  if (ec || size > kMaxFileBytes) {
-    errors_.report(relativePath, "/", "expected a content file of at most " + std::to_string(kMaxFileBytes) + " bytes");
+  const FileRead file = files_.read(relativePath, kMaxFileBytes);
+  if (!file.ok) {
+    errors_.report(relativePath, "/", "expected a readable content file of at most " + std::to_string(kMaxFileBytes) +
+                                          " bytes: " + file.error);
     return std::nullopt;
   }
-  std::ifstream in(*full, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    errors_.report(relativePath, "/", "could not read the file");
-    return std::nullopt;
-  }
-  return parse(relativePath, text.view());
+  return parse(relativePath, file.bytes);
 }
 
 // --- Assets --------------------------------------------------------------------------------------
 
 int ContentLibrary::loadAssets() {
   const int before = errors_.count();
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string relative = std::filesystem::relative(it->path(), root_, ec).generic_string();
-    if (!ec && endsWith(relative, ".assets.json")) paths.push_back(relative);
-  }
-  if (ec) errors_.report(root_.string(), "/", "could not list the content folder: " + ec.message());
-  std::sort(paths.begin(), paths.end());
+  if (!files_.indexError().empty()) errors_.report(root_.string(), "/", "the content index: " + files_.indexError());
+  const std::vector<std::string> paths = files_.withSuffix(".assets.json");
   std::vector<AssetFile> files;
   for (const std::string& path : paths) {
     if (std::optional<json> document = readFile(path)) files.push_back({path, std::move(*document)});
@@ -185,10 +164,9 @@ int ContentLibrary::loadAssetFiles(std::vector<AssetFile>& files) {
         errors_.report(f.file, at.str(), "the asset \"" + (id.empty() ? std::string("?") : id) + "\" is not loaded");
         continue;
       }
-      made.release();
       asset->setAssetId(id);
       asset->setName(name.empty() ? id : name);
-      assets_.emplace_back(asset);
+      assets_.emplace_back(static_cast<Asset*>(made.release()));  // `asset` is the same object
       byId_[id] = asset;
       pending.push_back({asset, type, &f.file, fields, i, false});
     }
@@ -313,9 +291,7 @@ AssetSource::Lookup ContentLibrary::lookupPrefab(std::string_view resourcePath) 
 std::optional<std::string> ContentLibrary::prefabFileFor(std::string_view resourcePath) const {
   const std::string file = std::string(resourcePath) + ".prefab.json";
   for (const std::string& candidate : {file, std::string(kPrefabsFolder) + file}) {
-    const std::optional<std::filesystem::path> full = resolveContentPath(root_, candidate);
-    std::error_code ec;
-    if (full && std::filesystem::is_regular_file(*full, ec)) return candidate;
+    if (resolveContentPath(root_, candidate) && files_.contains(candidate)) return candidate;
   }
   return std::nullopt;
 }

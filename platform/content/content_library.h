@@ -32,6 +32,7 @@
 #include "platform/content/content_resolver.h"
 #include "platform/content/prefab.h"
 #include "platform/core/type_registry.h"
+#include "platform/files/content_files.h"
 
 namespace engine {
 
@@ -103,6 +104,7 @@ class ContentLibrary final : public AssetSource {
   Prefab* compilePrefab(std::string_view resourcePath, std::optional<nlohmann::json> document, std::string file);
 
   std::filesystem::path root_;
+  ContentFiles files_;
   const TypeRegistry& registry_;
   ContentErrors errors_;
   std::vector<std::unique_ptr<Asset>> assets_;

@@ -135,12 +135,14 @@ bool ValueReader::read(const json& value, const ValueType& type, void* slot, con
     case FieldKind::Int: {
       int i = 0;
       if (!readInt(value, i)) return fail(path, "expected an integer (32-bit), got " + describeJson(value));
+      if (type.range && !type.range->contains(i)) return fail(path, type.range->problem(i));
       if (slot) *static_cast<int*>(slot) = i;
       return true;
     }
     case FieldKind::Float: {
       float f = 0.0f;
       if (!readFloat(value, f)) return fail(path, "expected a finite number, got " + describeJson(value));
+      if (type.range && !type.range->contains(f)) return fail(path, type.range->problem(f));
       if (slot) *static_cast<float*>(slot) = f;
       return true;
     }
@@ -154,6 +156,7 @@ bool ValueReader::read(const json& value, const ValueType& type, void* slot, con
           !readFloat(value[2], v.z)) {
         return fail(path, "expected a vector of three finite numbers [x, y, z], got " + describeJson(value));
       }
+      if (std::string why = type.range ? type.range->problem(v) : std::string(); !why.empty()) return fail(path, why);
       if (slot) *static_cast<Vec3*>(slot) = v;
       return true;
     }
@@ -162,6 +165,7 @@ bool ValueReader::read(const json& value, const ValueType& type, void* slot, con
       if (!value.is_array() || value.size() != 2 || !readFloat(value[0], v.x) || !readFloat(value[1], v.y)) {
         return fail(path, "expected a vector of two finite numbers [x, y], got " + describeJson(value));
       }
+      if (std::string why = type.range ? type.range->problem(v) : std::string(); !why.empty()) return fail(path, why);
       if (slot) *static_cast<Vec2*>(slot) = v;
       return true;
     }
@@ -172,6 +176,7 @@ bool ValueReader::read(const json& value, const ValueType& type, void* slot, con
         return fail(path, "expected a vector of four finite numbers [x, y, z, w] (a colour is [r, g, b, a]), got " +
                               describeJson(value));
       }
+      if (std::string why = type.range ? type.range->problem(v) : std::string(); !why.empty()) return fail(path, why);
       if (slot) *static_cast<Vec4*>(slot) = v;
       return true;
     }
@@ -331,8 +336,12 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
     if (type) {
       for (ArgKind kind : {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::Text, ArgKind::Object}) {
         if (type->findMethod(name, kind)) {
-          return fail(path.key("method"), typeName + "." + name + " takes " + kindWord(kind) + ", not " +
-                                              kindWord(kinds.front()));
+          std::string problem = typeName;
+          problem.append(".").append(name).append(" takes ");
+          problem += kindWord(kind);
+          problem += ", not ";
+          problem += kindWord(kinds.front());
+          return fail(path.key("method"), problem);
         }
       }
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/method_info.h"
 #include "platform/core/object.h"
+#include "platform/core/value_range.h"
 #include "platform/math/types.h"
 
 namespace engine {
@@ -41,6 +43,10 @@ struct ValueType {
   bool (*assign)(void* slot, Object* target) = nullptr;
   // The target of the Ref<T> at `slot`, or nullptr.
   Object* (*read)(const void* slot) = nullptr;
+
+  // Numbers and vectors of numbers: the range every value (every component of a vector) must lie
+  // in; kAnyNumber unless the registration names one.
+  std::optional<ValueRange> range;
 
   // CallbackList: the kind of value the caller passes on to calls that give no constant
   // (ArgKind::None: every call has its own constant or takes nothing).
@@ -159,14 +165,18 @@ ValueType describeValue() {
     v.kind = FieldKind::Int;
   } else if constexpr (std::is_same_v<V, float>) {
     v.kind = FieldKind::Float;
+    v.range = ranges::kAnyNumber;
   } else if constexpr (std::is_same_v<V, std::string>) {
     v.kind = FieldKind::Text;
   } else if constexpr (std::is_same_v<V, Vec2>) {
     v.kind = FieldKind::Vec2;
+    v.range = ranges::kAnyNumber;
   } else if constexpr (std::is_same_v<V, Vec3>) {
     v.kind = FieldKind::Vec3;
+    v.range = ranges::kAnyNumber;
   } else if constexpr (std::is_same_v<V, Vec4>) {
     v.kind = FieldKind::Vec4;
+    v.range = ranges::kAnyNumber;
   } else if constexpr (std::is_same_v<V, CallbackList>) {
     v.kind = FieldKind::CallbackList;
   } else if constexpr (std::is_same_v<V, BoolCallbackList>) {
@@ -205,6 +215,20 @@ void throwNullOf() {
 
 // Adds `field` to `fields`, replacing a field of the same name: registering a type again keeps one
 // entry per field, in the order of the first registration.
+// Gives the numbers of `value` (or of its elements, for a list) the range `range`; other kinds
+// of value have none.
+inline void setRange(ValueType& value, const ValueRange& range) {
+  if (value.kind == FieldKind::List) {
+    auto element = std::make_shared<ValueType>(*value.element);
+    setRange(*element, range);
+    value.element = std::move(element);
+    return;
+  }
+  const bool numeric = value.kind == FieldKind::Int || value.kind == FieldKind::Float ||
+                       value.kind == FieldKind::Vec2 || value.kind == FieldKind::Vec3 || value.kind == FieldKind::Vec4;
+  if (numeric) value.range = range;
+}
+
 inline void putField(std::vector<FieldInfo>& fields, FieldInfo field) {
   for (FieldInfo& existing : fields) {
     if (existing.name == field.name) {

@@ -26,6 +26,7 @@
 #include "platform/core/field_info.h"
 #include "platform/core/method_info.h"
 #include "platform/core/object.h"
+#include "platform/core/value_range.h"
 
 namespace engine {
 
@@ -93,7 +94,8 @@ class TypeRegistry {
     Builder& method(std::string name, void (T::*fn)(Ref<Object>)) {
       return with<Ref<Object>>(std::move(name), ArgKind::Object, fn);
     }
-    // An editable field; `member` may be private when the registration is a friend of T.
+    // An editable field; `member` may be private when the registration is a friend of T. A
+    // number (or vector, or list of them) lies in `range`, kAnyNumber when none is named.
     template <class V>
     Builder& field(std::string name, V T::*member) {
       putField(info_.fields, {std::move(name), describeValue<V>(), [member](void* owner) -> void* {
@@ -101,34 +103,44 @@ class TypeRegistry {
                                }, {}});
       return *this;
     }
+    template <class V>
+    Builder& field(std::string name, V T::*member, const ValueRange& range) {
+      FieldInfo field{
+          std::move(name),
+          describeValue<V>(),
+          [member](void* owner) -> void* { return &(static_cast<T*>(static_cast<Object*>(owner))->*member); },
+          {}};
+      setRange(field.value, range);
+      putField(info_.fields, std::move(field));
+      return *this;
+    }
     // An editable property reached through `get` (a const member function or a callable taking a
     // const T&) and `set` (a member function or a callable taking T& and the value). Content reads
-    // and writes it like a member field. `check`, when given, is a callable taking the value and
-    // returning why it is refused (an empty text accepts it); it runs before the setter and also
-    // when content is checked before any object exists, so refusals are reported with their place
-    // in the file. A setter returning bool refuses with false; one throwing EngineError refuses
-    // with its message.
+    // and writes it like a member field. `check`, when given, is the ValueRange the setter also
+    // requires, or a callable taking the value and returning why it is refused (an empty text
+    // accepts it). It runs before the setter and also when content is checked before any object
+    // exists, so refusals are reported with their place in the file. A setter refuses by throwing
+    // EngineError (see value_range.h); the message becomes the refusal.
     template <class Get, class Set, class Check = std::nullptr_t>
     Builder& property(std::string name, Get get, Set set, Check check = nullptr) {
       using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+      static_assert(std::is_void_v<std::invoke_result_t<Set, T&, V&&>>,
+                    "a setter refuses by throwing EngineError, not by returning a value");
       FieldInfo field;
       field.name = std::move(name);
       field.value = describeValue<V>();
+      constexpr bool kRange = std::is_same_v<Check, ValueRange>;
+      if constexpr (kRange) setRange(field.value, check);
       field.property = [get, set, check](void* owner, const PropertyEdit& edit) -> std::string {
         T* target = owner ? static_cast<T*>(static_cast<Object*>(owner)) : nullptr;
         V value = target ? V(std::invoke(get, std::as_const(*target))) : V{};
-        if (!edit(&value)) return {};
+        if (!edit(&value)) return {};  // the edit already checked the range
         try {
-          if constexpr (!std::is_same_v<Check, std::nullptr_t>) {
+          if constexpr (!kRange && !std::is_same_v<Check, std::nullptr_t>) {
             std::string problem = std::invoke(check, std::as_const(value));
             if (!problem.empty()) return problem;
           }
-          if (!target) return {};
-          if constexpr (std::is_same_v<std::invoke_result_t<Set, T&, V&&>, bool>) {
-            if (!std::invoke(set, *target, std::move(value))) return "the value was refused";
-          } else {
-            std::invoke(set, *target, std::move(value));
-          }
+          if (target) std::invoke(set, *target, std::move(value));
         } catch (const EngineError& e) {
           return e.what();
         }
@@ -181,11 +193,22 @@ class TypeRegistry {
   class RecordBuilder {
    public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    // A field of the record; numbers lie in `range`, kAnyNumber when none is named.
     template <class F>
     RecordBuilder& field(std::string name, F V::*member) {
       putField(info_.fields, {std::move(name), describeValue<F>(), [member](void* owner) -> void* {
                                  return &(static_cast<V*>(owner)->*member);
                                }, {}});
+      return *this;
+    }
+    template <class F>
+    RecordBuilder& field(std::string name, F V::*member, const ValueRange& range) {
+      FieldInfo field{std::move(name),
+                      describeValue<F>(),
+                      [member](void* owner) -> void* { return &(static_cast<V*>(owner)->*member); },
+                      {}};
+      setRange(field.value, range);
+      putField(info_.fields, std::move(field));
       return *this;
     }
 

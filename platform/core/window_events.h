@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/listener_list.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -19,22 +21,19 @@ class WindowEvents {
   // The scene's window events: `of` finds it or throws EngineError, `ensure` makes it on first use.
   static WindowEvents& of(const Scene& scene);
   static WindowEvents& ensure(Scene& scene);
-  using Listener = std::function<void(const SDL_Event&)>;
+  using Listener = ListenerList<const SDL_Event&>::Listener;
 
-  int addListener(Listener listener) {
-    listeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
-  }
-  void removeListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-  }
-  void dispatch(const SDL_Event& event) const {
-    for (const auto& [id, listener] : listeners_) listener(event);
-  }
+  int addListener(Listener listener) { return listeners_.addListener(std::move(listener)); }
+  void removeListener(int id) { listeners_.removeListener(id); }
+  void dispatch(const SDL_Event& event) const { listeners_.invoke("window event", nullptr, event); }
 
  private:
-  std::vector<std::pair<int, Listener>> listeners_;
-  int nextId_ = 1;
+  ListenerList<const SDL_Event&> listeners_;
+};
+
+// Pixels along each screen edge that a notch, rounded corners or the system's bars cover.
+struct SafeAreaInsets {
+  int left = 0, right = 0, top = 0, bottom = 0;
 };
 
 // The drawable surface. Headless runs keep the defaults: no graphics, a 1280x720 screen.
@@ -46,6 +45,8 @@ struct Display {
   int widthPixels = 1280;    // drawable width (pixels)
   int heightPixels = 720;    // drawable height (pixels)
   float dpiScale = 1.0f;     // drawable pixels per window point
+  float dotsPerInch = 0.0f;  // drawable pixels per inch; 0 when the platform does not say
+  SafeAreaInsets safeArea;   // where the interface keeps out of
 };
 
 }  // namespace engine

@@ -25,49 +25,27 @@ const char* inputActionPhaseName(InputActionPhase phase) {
 // --- ActionNotification ------------------------------------------------------------------------
 
 void ActionNotification::add(const void* owner, int slot, Handler handler) {
-  // While handlers run, the list they live in must not reallocate.
-  (reporting_ > 0 ? pending_ : entries_).push_back({owner, slot, std::move(handler)});
+  keys_.push_back({owner, slot, list_.addListener(std::move(handler))});
 }
 
 bool ActionNotification::remove(const void* owner, int slot) {
-  for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+  for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
     if (it->owner != owner || it->slot != slot) continue;
-    pending_.erase(std::next(it).base());
-    return true;
-  }
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (it->removed || it->owner != owner || it->slot != slot) continue;
-    // A handler that is running must stay alive until it returns.
-    if (reporting_ > 0) {
-      it->removed = true;
-    } else {
-      entries_.erase(std::next(it).base());
-    }
+    list_.removeListener(it->id);
+    keys_.erase(std::next(it).base());
     return true;
   }
   return false;
 }
 
 int ActionNotification::count(const void* owner, int slot) const {
-  auto counts = [&](const Entry& e) { return !e.removed && (owner == nullptr || (e.owner == owner && e.slot == slot)); };
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), counts) +
-                          std::count_if(pending_.begin(), pending_.end(), counts));
+  if (!owner) return list_.listenerCount();
+  return static_cast<int>(
+      std::count_if(keys_.begin(), keys_.end(), [&](const Key& k) { return k.owner == owner && k.slot == slot; }));
 }
 
-void ActionNotification::report(const InputActionContext& context, const std::shared_ptr<detail::LiveSlot>& owner) {
-  ++reporting_;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].removed) continue;
-    runGuarded("input action callback", context.action, [&] { entries_[i].handler(context); });
-    if (!owner->target) return;  // the action is gone, and this list with it
-  }
-  if (--reporting_ == 0) compact();
-}
-
-void ActionNotification::compact() {
-  std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-  for (Entry& e : pending_) entries_.push_back(std::move(e));
-  pending_.clear();
+void ActionNotification::report(const InputActionContext& context) const {
+  list_.invoke("input action callback", context.action, context);
 }
 
 // --- InputAction -------------------------------------------------------------------------------
@@ -208,7 +186,7 @@ void InputAction::apply(Vec2 value, bool isVector) {
 bool InputAction::report(ActionNotification& list, InputActionPhase phase, unsigned generation) {
   const std::shared_ptr<detail::LiveSlot> self = liveSlot();
   const InputActionContext context{this, phase, value_, isVector_};
-  list.report(context, self);
+  list.report(context);
   // A handler may have destroyed the action, or changed its value or state by itself.
   return self->target != nullptr && generation_ == generation;
 }

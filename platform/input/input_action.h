@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/input/vector2_composite.h"
 #include "platform/math/types.h"
@@ -53,10 +54,9 @@ struct InputActionContext {
   bool canceled() const { return phase == InputActionPhase::Canceled; }
 };
 
-// A list of handlers for one phase of one action. Like any multicast list it may hold the same
-// handler more than once; a handler is known by its owner and a slot number chosen by the owner.
-// Handlers may add or remove handlers while it runs: removals take effect at once, additions from
-// the next report.
+// The handlers of one phase of one action: a ListenerList whose handlers are also known by their
+// owner and a slot number the owner chooses. Like any multicast list it may hold the same handler
+// more than once. Handlers may add or remove handlers while it runs (see ListenerList).
 class ActionNotification {
  public:
   using Handler = std::function<void(const InputActionContext&)>;
@@ -69,19 +69,15 @@ class ActionNotification {
 
  private:
   friend class InputAction;
-  struct Entry {
+  struct Key {
     const void* owner;
     int slot;
-    Handler handler;
-    bool removed = false;
+    ListenerList<const InputActionContext&>::Id id;
   };
-  // Calls the handlers; stops early when `owner` reads destroyed (a handler destroyed the action).
-  void report(const InputActionContext& context, const std::shared_ptr<detail::LiveSlot>& owner);
-  void compact();
+  void report(const InputActionContext& context) const;
 
-  std::vector<Entry> entries_;
-  std::vector<Entry> pending_;  // added while handlers ran; they join after the report
-  int reporting_ = 0;
+  ListenerList<const InputActionContext&> list_;
+  std::vector<Key> keys_;  // in the order added
 };
 
 class InputAction : public Object {

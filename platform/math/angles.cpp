@@ -9,10 +9,19 @@ namespace engine {
 Quat fromEuler(const Vec3& degrees) { return fromEuler(degrees.x, degrees.y, degrees.z); }
 
 Quat fromEuler(float pitch, float yaw, float roll) {
-  const Quat qYaw = glm::angleAxis(yaw * kDegToRad, kUp);
-  const Quat qPitch = glm::angleAxis(pitch * kDegToRad, kRight);
-  const Quat qRoll = glm::angleAxis(roll * kDegToRad, kForward);
-  return glm::normalize(qYaw * qPitch * qRoll);
+  // yaw * pitch * roll written out from the half-angle sines and cosines: the bike composes
+  // several of these every fixed step.
+  const float h = 0.5f * kDegToRad;
+  const float cx = std::cos(pitch * h), sx = std::sin(pitch * h);
+  const float cy = std::cos(yaw * h), sy = std::sin(yaw * h);
+  const float cz = std::cos(roll * h), sz = std::sin(roll * h);
+  return glm::normalize(Quat(cy * cx * cz + sy * sx * sz, cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+                             cy * cx * sz - sy * sx * cz));
+}
+
+Quat fromYaw(float yaw) {
+  const float half = 0.5f * yaw * kDegToRad;
+  return Quat(std::cos(half), 0.0f, std::sin(half), 0.0f);
 }
 
 Vec3 toEuler(const Quat& rotation) {

@@ -14,6 +14,8 @@ inline constexpr float kRadToDeg = 57.29577951308232f;
 // Rotation from Euler angles (x = pitch, y = yaw, z = roll), degrees.
 Quat fromEuler(const Vec3& degrees);
 Quat fromEuler(float pitch, float yaw, float roll);
+// fromEuler(0, yaw, 0): a pure turn about the up axis (degrees).
+Quat fromYaw(float yaw);
 
 // Euler angles of a rotation, each in [0, 360) degrees. At the poles (pitch of +-90) the roll is
 // reported as 0 and the whole turn about the vertical as yaw.

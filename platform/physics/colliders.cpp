@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/value_range.h"
 #include "platform/math/vectors.h"
 #include "platform/physics/internal/shape_builder.h"
 
@@ -12,21 +14,21 @@ namespace engine {
 namespace {
 bool positiveFinite(float v) { return std::isfinite(v) && v > 0.0f; }
 
-void refuse(const Collider& collider, const char* what) {
-  Log::error(std::string("Physics: refused ") + what + " for collider on '" + collider.gameObject().name() + "'");
+std::string who(const Collider& collider) { return collider.typeName() + " on '" + collider.gameObject().name() + "'"; }
+
+[[noreturn]] void refuse(const Collider& collider, const char* what) {
+  throw EngineError(who(collider) + " refused " + what);
 }
 }  // namespace
 
 void BoxCollider::setCenter(const Vec3& local) {
-  if (!isFinite(local)) return refuse(*this, "a non-finite box centre");
+  ranges::kOffset.require(local, [this] { return who(*this); });
   center_ = local;
   shapeChanged();
 }
 
 void BoxCollider::setSize(const Vec3& metres) {
-  if (!positiveFinite(metres.x) || !positiveFinite(metres.y) || !positiveFinite(metres.z)) {
-    return refuse(*this, "a box size that is not positive and finite");
-  }
+  ranges::kLength.require(metres, [this] { return who(*this); });
   size_ = metres;
   shapeChanged();
 }
@@ -34,13 +36,13 @@ void BoxCollider::setSize(const Vec3& metres) {
 void BoxCollider::describeShape(detail::ShapeBuilder& builder) const { builder.box(center_, size_ * 0.5f); }
 
 void SphereCollider::setCenter(const Vec3& local) {
-  if (!isFinite(local)) return refuse(*this, "a non-finite sphere centre");
+  ranges::kOffset.require(local, [this] { return who(*this); });
   center_ = local;
   shapeChanged();
 }
 
 void SphereCollider::setRadius(float metres) {
-  if (!positiveFinite(metres)) return refuse(*this, "a sphere radius that is not positive and finite");
+  ranges::kLength.require(metres, [this] { return who(*this); });
   radius_ = metres;
   shapeChanged();
 }
@@ -48,19 +50,19 @@ void SphereCollider::setRadius(float metres) {
 void SphereCollider::describeShape(detail::ShapeBuilder& builder) const { builder.sphere(center_, radius_); }
 
 void CapsuleCollider::setCenter(const Vec3& local) {
-  if (!isFinite(local)) return refuse(*this, "a non-finite capsule centre");
+  ranges::kOffset.require(local, [this] { return who(*this); });
   center_ = local;
   shapeChanged();
 }
 
 void CapsuleCollider::setRadius(float metres) {
-  if (!positiveFinite(metres)) return refuse(*this, "a capsule radius that is not positive and finite");
+  ranges::kLength.require(metres, [this] { return who(*this); });
   radius_ = metres;
   shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float metres) {
-  if (!std::isfinite(metres) || metres < 0.0f) return refuse(*this, "a negative or non-finite capsule height");
+  ranges::kLengthOrZero.require(metres, [this] { return who(*this); });
   height_ = metres;
   shapeChanged();
 }
@@ -101,35 +103,27 @@ void ConvexMeshCollider::describeShape(detail::ShapeBuilder& builder) const {
   builder.convex(points_);
 }
 
-bool TriangleMeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices) {
+void TriangleMeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices) {
   bool ok = !indices.empty() && indices.size() % 3 == 0;
   for (std::uint32_t i : indices) ok = ok && i < vertices.size();
   for (const Vec3& v : vertices) ok = ok && isFinite(v);
-  if (!ok) {
-    refuse(*this, "a triangle mesh with a bad index or vertex");
-    return false;
-  }
+  if (!ok) refuse(*this, "a triangle mesh with a bad index or vertex");
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   shapeChanged();
-  return true;
 }
 
 void TriangleMeshCollider::describeShape(detail::ShapeBuilder& builder) const {
   if (!indices_.empty()) builder.triangleMesh(vertices_, indices_);
 }
 
-bool HeightfieldCollider::setGrid(Grid grid) {
+void HeightfieldCollider::setGrid(Grid grid) {
   bool ok = grid.columns >= 2 && grid.rows >= 2 && positiveFinite(grid.cellSpacing) && isFinite(grid.origin) &&
             grid.heights.size() == static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
   for (float h : grid.heights) ok = ok && std::isfinite(h);
-  if (!ok) {
-    refuse(*this, "a heightfield grid of the wrong size or with non-finite values");
-    return false;
-  }
+  if (!ok) refuse(*this, "a heightfield grid of the wrong size or with non-finite values");
   grid_ = std::move(grid);
   shapeChanged();
-  return true;
 }
 
 void HeightfieldCollider::describeShape(detail::ShapeBuilder& builder) const {

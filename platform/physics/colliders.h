@@ -82,9 +82,9 @@ class TriangleMeshCollider final : public Collider {
   const std::vector<Vec3>& vertices() const { return vertices_; }
   // Three indices per triangle.
   const std::vector<std::uint32_t>& indices() const { return indices_; }
-  // Refuses (returns false, keeps the old mesh) a count not a multiple of 3, an index out of range,
-  // or a non-finite vertex.
-  bool setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
+  // Refuses (throws EngineError, keeps the old mesh) a count not a multiple of 3, an index out of
+  // range, or a non-finite vertex.
+  void setMesh(std::vector<Vec3> vertices, std::vector<std::uint32_t> indices);
 
  private:
   void describeShape(detail::ShapeBuilder& builder) const override;
@@ -106,9 +106,9 @@ class HeightfieldCollider final : public Collider {
   };
 
   const Grid& grid() const { return grid_; }
-  // Refuses (returns false, keeps the old grid) a grid with fewer than 2 points a side, a wrong
-  // number of heights, a non-positive spacing or non-finite values.
-  bool setGrid(Grid grid);
+  // Refuses (throws EngineError, keeps the old grid) a grid with fewer than 2 points a side, a
+  // wrong number of heights, a non-positive spacing or non-finite values.
+  void setGrid(Grid grid);
 
  private:
   void describeShape(detail::ShapeBuilder& builder) const override;

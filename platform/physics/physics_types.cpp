@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/type_registry.h"
+#include "platform/core/value_range.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_material.h"
 #include "platform/physics/rigidbody.h"
@@ -11,14 +12,6 @@
 namespace engine {
 
 namespace {
-
-// Checks that let content refuse a value with its place in the file, before any body exists; the
-// setters refuse the same values once built.
-std::string positive(float v) { return std::isfinite(v) && v > 0.0f ? std::string() : "expected a positive number"; }
-std::string notNegative(float v) { return std::isfinite(v) && v >= 0.0f ? std::string() : "expected a number of 0 or more"; }
-std::string positiveSize(const Vec3& v) {
-  return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f ? std::string() : "expected three positive edge lengths (m)";
-}
 
 std::string axisName(CapsuleCollider::Axis axis) {
   switch (axis) {
@@ -39,21 +32,22 @@ CapsuleCollider::Axis axisNamed(const std::string& name) {
 
 void registerPhysicsTypes(TypeRegistry& registry) {
   registry.add<PhysicsMaterial>("PhysicsMaterial")
-      .field("staticFriction", &PhysicsMaterial::staticFriction)
-      .field("dynamicFriction", &PhysicsMaterial::dynamicFriction);
+      .field("staticFriction", &PhysicsMaterial::staticFriction, ranges::kFriction)
+      .field("dynamicFriction", &PhysicsMaterial::dynamicFriction, ranges::kFriction);
 
   // centerOfMass and inertiaTensor override the values computed from the colliders only when a
-  // file names them.
+  // file names them. Content and the setters refuse the same ranges (value_range.h).
   registry.add<Rigidbody>("Rigidbody")
       .method("SetKinematic", &Rigidbody::setKinematic)
-      .property("mass", &Rigidbody::mass, &Rigidbody::setMass, positive)
-      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag, notNegative)
-      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, notNegative)
-      .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::setMaxAngularVelocity, positive)
+      .property("mass", &Rigidbody::mass, &Rigidbody::setMass, ranges::kMass)
+      .property("drag", &Rigidbody::drag, &Rigidbody::setDrag, ranges::kDrag)
+      .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, ranges::kDrag)
+      .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::setMaxAngularVelocity,
+                ranges::kAngularSpeed)
       .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
       .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
-      .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass)
-      .property("inertiaTensor", &Rigidbody::inertiaTensor, &Rigidbody::setInertiaTensor, positiveSize);
+      .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass, ranges::kOffset)
+      .property("inertiaTensor", &Rigidbody::inertiaTensor, &Rigidbody::setInertiaTensor, ranges::kInertia);
 
   registry.add<Collider>("Collider")
       .method("SetTrigger", &Collider::setTrigger)
@@ -61,19 +55,20 @@ void registerPhysicsTypes(TypeRegistry& registry) {
       .property("material", [](const Collider& c) { return Ref<PhysicsMaterial>(c.material()); },
                 [](Collider& c, const Ref<PhysicsMaterial>& m) { c.setMaterial(m.get()); });
   registry.add<BoxCollider, Collider>("BoxCollider")
-      .property("center", &BoxCollider::center, &BoxCollider::setCenter)
-      .property("size", &BoxCollider::size, &BoxCollider::setSize, positiveSize);
+      .property("center", &BoxCollider::center, &BoxCollider::setCenter, ranges::kOffset)
+      .property("size", &BoxCollider::size, &BoxCollider::setSize, ranges::kLength);
   registry.add<SphereCollider, Collider>("SphereCollider")
-      .property("center", &SphereCollider::center, &SphereCollider::setCenter)
-      .property("radius", &SphereCollider::radius, &SphereCollider::setRadius, positive);
+      .property("center", &SphereCollider::center, &SphereCollider::setCenter, ranges::kOffset)
+      .property("radius", &SphereCollider::radius, &SphereCollider::setRadius, ranges::kLength);
   registry.add<CapsuleCollider, Collider>("CapsuleCollider")
-      .property("center", &CapsuleCollider::center, &CapsuleCollider::setCenter)
-      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, positive)
-      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, notNegative)
-      .property("direction", [](const CapsuleCollider& c) { return axisName(c.direction()); },
-                [](CapsuleCollider& c, const std::string& name) { c.setDirection(axisNamed(name)); }, axisProblem);
+      .property("center", &CapsuleCollider::center, &CapsuleCollider::setCenter, ranges::kOffset)
+      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius, ranges::kLength)
+      .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight, ranges::kLengthOrZero)
+      .property(
+          "direction", [](const CapsuleCollider& c) { return axisName(c.direction()); },
+          [](CapsuleCollider& c, const std::string& name) { c.setDirection(axisNamed(name)); }, axisProblem);
   registry.add<ConvexMeshCollider, Collider>("ConvexMeshCollider")
-      .property("points", &ConvexMeshCollider::points, &ConvexMeshCollider::setPoints);
+      .property("points", &ConvexMeshCollider::points, &ConvexMeshCollider::setPoints, ranges::kOffset);
   // Triangle meshes and heightfields come from generated meshes and terrains, not from files.
   registry.add<TriangleMeshCollider, Collider>("TriangleMeshCollider");
   registry.add<HeightfieldCollider, Collider>("HeightfieldCollider");

@@ -89,7 +89,59 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == ignore || (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    // A lone box (a test track's ground, a crate) is met exactly and cheaply here on its faces;
+    // Bullet's convex cast costs four times as much, and every suspension casts every step. Near
+    // an edge, where Bullet rounds the box by its margin, and from inside it, Bullet decides.
+    if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      return !const_cast<RayCallback*>(this)->hitBoxFace(*object);
+    }
+    return true;
+  }
+  // The slab test in the box's own frame. True when it settled the box: a miss, a hit no nearer
+  // than the closest so far, or a hit on a face clear of the rounded edges.
+  bool hitBoxFace(const btCollisionObject& object) {
+    const btBoxShape& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 from = pose.invXform(m_rayFromWorld);
+    const btVector3 delta = pose.invXform(m_rayToWorld) - from;
+    btScalar enter = 0.0f, exit = 1.0f, enterSign = 0.0f;
+    int enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::fabs(delta[axis]) < 1e-12f) {
+        if (std::fabs(from[axis]) > half[axis]) return true;
+        continue;
+      }
+      btScalar near = (-half[axis] - from[axis]) / delta[axis];
+      btScalar far = (half[axis] - from[axis]) / delta[axis];
+      btScalar sign = -1.0f;  // in through the face on the negative side
+      if (near > far) {
+        std::swap(near, far);
+        sign = 1.0f;
+      }
+      if (near > enter) {
+        enter = near;
+        enterAxis = axis;
+        enterSign = sign;
+      }
+      exit = std::min(exit, far);
+      if (enter > exit) return true;
+    }
+    if (enter >= m_closestHitFraction) return true;
+    if (enterAxis < 0) return false;
+    const btVector3 onFace = from + delta * enter;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (axis != enterAxis && std::fabs(onFace[axis]) > half[axis] - box.getMargin()) return false;
+    }
+    btVector3 localNormal(0, 0, 0);
+    localNormal[enterAxis] = enterSign;
+    m_closestHitFraction = enter;
+    m_collisionObject = &object;
+    m_hitNormalWorld = pose.getBasis() * localNormal;
+    m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, enter);
+    childIndex = -1;
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -303,7 +355,13 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
   rigid.setActivationState(DISABLE_DEACTIVATION);
   rigid.setUserPointer(&record);
   rigid.setUserIndex(detail::kBodyObject);
-  world.addRigidBody(&rigid);
+  if (record.children.empty()) {
+    // Nothing to touch (a rider's kinematic root, a body whose colliders come later): kept out of
+    // the broadphase, where an empty compound's bounds would pair it with everything.
+    world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, 0);
+  } else {
+    world.addRigidBody(&rigid);
+  }
   rigid.setGravity(body.useGravity_ ? btVector3(0, -PhysicsWorld::kGravity, 0) : btVector3(0, 0, 0));
   if (!kinematic) {
     rigid.setLinearVelocity(toBt(velocity));
@@ -345,7 +403,13 @@ void PhysicsWorld::Impl::syncPoses() {
       const unsigned long long childStamp = detail::poseStamp(c.collider->transform(), &t);
       if (childStamp == c.poseStamp) continue;
       c.poseStamp = childStamp;
-      c.localToOwner = objectPose(t).inverse() * objectPose(c.collider->transform()) * c.shape->offset;
+      const btTransform moved = objectPose(t).inverse() * objectPose(c.collider->transform()) * c.shape->offset;
+      // A sphere turned about its centre is the same shape (a bike turns its front wheel's sphere
+      // every step): only the frame is kept, the compound is left as it is.
+      const bool sameSphere = c.shape->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                              (moved.getOrigin() - c.localToOwner.getOrigin()).length2() < 1e-12f;
+      c.localToOwner = moved;
+      if (sameSphere) continue;
       record->compound->updateChildTransform(static_cast<int>(i), shift(-record->appliedCenterOfMass) * c.localToOwner, false);
       childMoved = true;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
+#include "platform/core/value_range.h"
 #include "platform/math/vectors.h"
 #include "platform/physics/internal/bullet_convert.h"
 #include "platform/physics/internal/world_impl.h"
@@ -17,7 +18,7 @@ void require(bool ok, const Rigidbody& body, const char* what) {
     throw EngineError(std::string("Rigidbody on '") + body.gameObject().name() + "' refused " + what);
   }
 }
-bool nonNegativeFinite(float v) { return std::isfinite(v) && v >= 0.0f; }
+std::string who(const Rigidbody& body) { return "Rigidbody on '" + body.gameObject().name() + "'"; }
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -27,7 +28,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::setMass(float kg) {
-  require(std::isfinite(kg) && kg > 0.0f, *this, "a mass that is not positive and finite");
+  ranges::kMass.require(kg, [this] { return who(*this); });
   if (kg == mass_) return;
   mass_ = kg;
   if (record_) record_->dirty = true;
@@ -35,17 +36,17 @@ void Rigidbody::setMass(float kg) {
 }
 
 void Rigidbody::setDrag(float perSecond) {
-  require(nonNegativeFinite(perSecond), *this, "a negative or non-finite drag");
+  ranges::kDrag.require(perSecond, [this] { return who(*this); });
   drag_ = perSecond;
 }
 
 void Rigidbody::setAngularDrag(float perSecond) {
-  require(nonNegativeFinite(perSecond), *this, "a negative or non-finite angular drag");
+  ranges::kDrag.require(perSecond, [this] { return who(*this); });
   angularDrag_ = perSecond;
 }
 
 void Rigidbody::setMaxAngularVelocity(float radiansPerSecond) {
-  require(!std::isnan(radiansPerSecond) && radiansPerSecond > 0.0f, *this, "a maximum angular speed that is not positive");
+  if (radiansPerSecond != kUnlimited) ranges::kAngularSpeed.require(radiansPerSecond, [this] { return who(*this); });
   maxAngularVelocity_ = radiansPerSecond;
 }
 
@@ -69,7 +70,7 @@ Vec3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::setCenterOfMass(const Vec3& local) {
-  require(isFinite(local), *this, "a non-finite centre of mass");
+  ranges::kOffset.require(local, [this] { return who(*this); });
   centerOfMassSet_ = true;
   if (local == centerOfMass_) return;
   centerOfMass_ = local;
@@ -90,8 +91,7 @@ Vec3 Rigidbody::inertiaTensor() const {
 }
 
 void Rigidbody::setInertiaTensor(const Vec3& moments) {
-  require(isFinite(moments) && moments.x > 0.0f && moments.y > 0.0f && moments.z > 0.0f, *this,
-          "moments of inertia that are not positive and finite");
+  ranges::kInertia.require(moments, [this] { return who(*this); });
   inertiaSet_ = true;
   inertia_ = moments;
   if (record_ && record_->rigid && !kinematic_) {

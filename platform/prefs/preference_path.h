@@ -5,9 +5,9 @@
 
 namespace engine {
 
-// "$XDG_DATA_HOME/bikegame/preferences.sqlite", or "~/.local/share/bikegame/preferences.sqlite" when
-// XDG_DATA_HOME is unset or not absolute (as the XDG base directory rules ask). Empty when neither
-// XDG_DATA_HOME nor HOME gives a usable folder. The folder is not created here.
+// "preferences.sqlite" in the game's data folder (platform/files/data_folder.h): on Linux
+// "$XDG_DATA_HOME/bikegame/", or "~/.local/share/bikegame/" when XDG_DATA_HOME is unset or not
+// absolute. The folder is created. Empty when the platform gives no data folder.
 std::string defaultPreferencePath();
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/value_range.h"
 #include "platform/core/window_events.h"
 #include "platform/math/angles.h"
 #include "platform/render/renderer.h"
@@ -26,11 +27,13 @@ void Camera::onEnable() { Renderer::ensure(scene()).add(*this); }
 void Camera::onDisable() { Renderer::ensure(scene()).remove(*this); }
 
 void Camera::setFieldOfView(float degrees) {
-  if (std::isfinite(degrees)) fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
+  ranges::kFieldOfView.require(degrees, [this] { return "Camera '" + gameObject().name() + "'"; });
+  fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
 }
 
 void Camera::setClipPlanes(float nearMetres, float farMetres) {
-  if (!std::isfinite(nearMetres) || !std::isfinite(farMetres)) return;
+  ranges::kLength.require(nearMetres, [this] { return "Camera '" + gameObject().name() + "'"; });
+  ranges::kLength.require(farMetres, [this] { return "Camera '" + gameObject().name() + "'"; });
   near_ = std::max(nearMetres, 1e-4f);
   far_ = std::max(farMetres, near_ * 1.001f + 1e-4f);
 }

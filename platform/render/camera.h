@@ -31,7 +31,7 @@ class Camera : public Component {
   // camera of the scene; nullptr when there is none.
   static Camera* main(Scene& scene);
 
-  // Vertical field of view (degrees, clamped to [1, 179]).
+  // Vertical field of view (degrees, clamped to [1, 179]); outside (0, 180] it is refused.
   float fieldOfView() const { return fieldOfView_; }
   void setFieldOfView(float degrees);
   // Clip plane distances (m); the far plane is kept beyond the near one.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/type_registry.h"
+#include "platform/core/value_range.h"
 #include "platform/render/camera.h"
 #include "platform/render/material_description.h"
 #include "platform/render/mesh_description.h"
@@ -23,13 +24,8 @@ struct TerrainGeneration {
 
 std::string terrainGenerationProblem(const TerrainGeneration& g) {
   if (g.samples < 2 || g.samples > 1025) return "expected between 2 and 1025 samples per side";
-  if (!(g.size > 0.0f)) return "expected a positive terrain size (m)";
   if (g.noise.octaves < 1 || g.noise.octaves > 12) return "expected between 1 and 12 noise octaves";
   return {};
-}
-
-std::string clipPlanesProblem(float nearMetres) {
-  return nearMetres > 0.0f ? std::string() : std::string("expected a near clip plane beyond 0 (m)");
 }
 
 std::string viewportProblem(const Vec4& r) {
@@ -70,7 +66,7 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("colorA", &TextureDescription::colorA)
       .field("colorB", &TextureDescription::colorB);
   registry.addRecord<MaterialDescription>("MaterialDescription")
-      .field("baseColor", &MaterialDescription::baseColor)
+      .field("baseColor", &MaterialDescription::baseColor, ranges::kColor)
       .field("texture", &MaterialDescription::texture)
       .field("textureScale", &MaterialDescription::textureScale)
       .field("specular", &MaterialDescription::specular)
@@ -78,33 +74,36 @@ void registerRenderTypes(TypeRegistry& registry) {
   registry.addRecord<ParticleSettings>("ParticleSettings")
       .field("maxParticles", &ParticleSettings::maxParticles)
       .field("burstCount", &ParticleSettings::burstCount)
-      .field("burstInterval", &ParticleSettings::burstInterval)
-      .field("lifetime", &ParticleSettings::lifetime)
-      .field("lifetimeJitter", &ParticleSettings::lifetimeJitter)
-      .field("startSize", &ParticleSettings::startSize)
-      .field("endSize", &ParticleSettings::endSize)
+      .field("burstInterval", &ParticleSettings::burstInterval, ranges::kDuration)
+      .field("lifetime", &ParticleSettings::lifetime, ranges::kDuration)
+      .field("lifetimeJitter", &ParticleSettings::lifetimeJitter, ranges::kFraction)
+      .field("startSize", &ParticleSettings::startSize, ranges::kLengthOrZero)
+      .field("endSize", &ParticleSettings::endSize, ranges::kLengthOrZero)
       .field("riseSpeed", &ParticleSettings::riseSpeed)
       .field("spreadSpeed", &ParticleSettings::spreadSpeed)
-      .field("drag", &ParticleSettings::drag)
-      .field("color", &ParticleSettings::color)
-      .field("startAlpha", &ParticleSettings::startAlpha);
+      .field("drag", &ParticleSettings::drag, ranges::kDrag)
+      .field("color", &ParticleSettings::color, ranges::kColor)
+      .field("startAlpha", &ParticleSettings::startAlpha, ranges::kFraction);
   registry.addRecord<TerrainNoise>("TerrainNoise")
-      .field("baseHeight", &TerrainNoise::baseHeight)
-      .field("amplitude", &TerrainNoise::amplitude)
-      .field("featureSize", &TerrainNoise::featureSize)
+      .field("baseHeight", &TerrainNoise::baseHeight, ranges::kOffset)
+      .field("amplitude", &TerrainNoise::amplitude, ranges::kLengthOrZero)
+      .field("featureSize", &TerrainNoise::featureSize, ranges::kLength)
       .field("octaves", &TerrainNoise::octaves)
       .field("seed", &TerrainNoise::seed);
   registry.addRecord<TerrainGeneration>("TerrainGeneration")
       .field("samples", &TerrainGeneration::samples)
-      .field("size", &TerrainGeneration::size)
+      .field("size", &TerrainGeneration::size, ranges::kLength)
       .field("noise", &TerrainGeneration::noise);
 
   // The main camera is chosen by the object's tag ("MainCamera"), not by a field.
   registry.add<Camera>("Camera")
-      .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView)
-      .property("near", &Camera::nearClipPlane,
-                [](Camera& c, float near) { c.setClipPlanes(near, c.farClipPlane()); }, clipPlanesProblem)
-      .property("far", &Camera::farClipPlane, [](Camera& c, float far) { c.setClipPlanes(c.nearClipPlane(), far); })
+      .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView, ranges::kFieldOfView)
+      .property(
+          "near", &Camera::nearClipPlane, [](Camera& c, float near) { c.setClipPlanes(near, c.farClipPlane()); },
+          ranges::kLength)
+      .property(
+          "far", &Camera::farClipPlane, [](Camera& c, float far) { c.setClipPlanes(c.nearClipPlane(), far); },
+          ranges::kLength)
       .property("depth", &Camera::depth, &Camera::setDepth)
       // [x, y, width, height] of the screen, 0..1 from the lower left (insets, split screens).
       .property("viewport",
@@ -120,12 +119,13 @@ void registerRenderTypes(TypeRegistry& registry) {
                 materialDescriptionProblem)
       .property("castShadows", &MeshRenderer::castShadows, &MeshRenderer::setCastShadows);
   registry.add<Terrain>("Terrain")
-      .property("generation", [](const Terrain&) { return TerrainGeneration{}; },
-                [](Terrain& t, const TerrainGeneration& g) { t.generate(g.samples, g.size, g.noise); },
-                terrainGenerationProblem)
-      .field("grassColor", &Terrain::grassColor)
-      .field("dryGrassColor", &Terrain::dryGrassColor)
-      .field("rockColor", &Terrain::rockColor);
+      .property(
+          "generation", [](const Terrain&) { return TerrainGeneration{}; },
+          [](Terrain& t, const TerrainGeneration& g) { t.generate(g.samples, g.size, g.noise); },
+          terrainGenerationProblem)
+      .field("grassColor", &Terrain::grassColor, ranges::kColor)
+      .field("dryGrassColor", &Terrain::dryGrassColor, ranges::kColor)
+      .field("rockColor", &Terrain::rockColor, ranges::kColor);
   registry.add<ParticleSystem>("ParticleSystem")
       .method("Play", &ParticleSystem::play)
       .method("Stop", &ParticleSystem::stop)

@@ -31,9 +31,7 @@ void syncTerrainCollider(Terrain& terrain, const Heightfield& field) {
   grid.rows = field.samplesZ;
   grid.cellSpacing = field.spacing;
   grid.heights = field.heights;
-  if (!collider->setGrid(std::move(grid))) {
-    Log::error("Terrain '" + terrain.gameObject().name() + "': the physics layer refused its heightfield");
-  }
+  collider->setGrid(std::move(grid));  // a grid the physics layer refuses throws to the caller's boundary
 }
 
 }  // namespace engine

@@ -17,10 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/listener_list.h"
 #include "platform/services/background_timer.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/main_thread_queue.h"
-#include "platform/services/notification.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ class AdsService : public FrameSystem {
   std::unique_ptr<InterstitialAd> createInterstitialAd(std::string adUnitId);
 
   // Every impression of every ad unit.
-  Notification<const AdImpression&>& impressions() { return impressions_; }
+  ListenerList<const AdImpression&>& impressions() { return impressions_; }
 
   void setPresenter(InterstitialPresenter* presenter) { presenter_ = presenter; }
   InterstitialPresenter* presenter() const { return presenter_; }
@@ -87,7 +87,7 @@ class AdsService : public FrameSystem {
   std::mt19937 random_;
   int nextCreative_ = 0;
   long long impressionCount_ = 0;
-  Notification<const AdImpression&> impressions_;
+  ListenerList<const AdImpression&> impressions_;
   MainThreadQueue queue_;
   BackgroundTimer timer_;  // after the queue: stopped before the queue it posts to goes away
 };

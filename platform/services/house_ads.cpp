@@ -1,9 +1,11 @@
 #include "platform/services/house_ads.h"
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/checked_file.h"
 
 namespace engine {
 
@@ -159,14 +161,13 @@ bool parseHouseAds(std::string_view text, HouseAdsSettings& out, std::string& er
 }
 
 bool loadHouseAds(const std::string& path, HouseAdsSettings& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  const std::filesystem::path file(path);
+  const FileRead read = readCheckedFile(file.parent_path(), file.filename().string(), kMaxHouseAdsBytes);
+  if (!read.ok) {
+    error = read.error;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!parseHouseAds(text.str(), out, error)) {
+  if (!parseHouseAds(read.bytes, out, error)) {
     error = path + ": " + error;
     return false;
   }

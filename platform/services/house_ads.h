@@ -3,6 +3,8 @@
 // trial runs set to drive every path.
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +44,10 @@ struct HouseAdsSettings {
 // game's settings. Returns false with an error naming the path inside the document ("creatives[1].
 // picture.top: expected ...") and leaves `out` unchanged.
 bool parseHouseAds(std::string_view json, HouseAdsSettings& out, std::string& error);
-// The same, from a file; the error names the file.
+// The most a house-ads file may hold: a few dozen creatives fit in a fraction of it.
+inline constexpr std::size_t kMaxHouseAdsBytes = 1u << 20;
+// The same, from a file, through the file check (a regular file of at most kMaxHouseAdsBytes,
+// opened without blocking); the error names the file.
 bool loadHouseAds(const std::string& path, HouseAdsSettings& out, std::string& error);
 
 }  // namespace engine

@@ -30,14 +30,16 @@ void InterstitialAd::later(Task task) {
 
 void InterstitialAd::load() {
   auto fail = [this](std::string message) {
-    later([message = std::move(message)](InterstitialAd& ad) { ad.failedToLoad_.notify(AdError{message}); });
+    later([message = std::move(message)](InterstitialAd& ad) {
+      ad.failedToLoad_.invoke("InterstitialAd.failedToLoad", nullptr, AdError{message});
+    });
   };
   if (service_.initState() != AdsService::InitState::Initialized) return fail("The ads service is not initialised");
   if (adUnitId_.empty()) return fail("Invalid ad unit id: it is empty");
   switch (state_) {
     case AdState::Loading: return;
     case AdState::Showing: return fail("The ad is showing");
-    case AdState::Loaded: return later([](InterstitialAd& ad) { ad.loaded_.notify(); });
+    case AdState::Loaded: return later([](InterstitialAd& ad) { ad.loaded_.invoke("InterstitialAd.loaded", nullptr); });
     case AdState::Unloaded: break;
   }
   state_ = AdState::Loading;
@@ -68,17 +70,19 @@ void InterstitialAd::load() {
           if (made) {
             ad.ready_ = std::move(made);
             ad.state_ = AdState::Loaded;
-            ad.loaded_.notify();
+            ad.loaded_.invoke("InterstitialAd.loaded", nullptr);
           } else {
             ad.state_ = AdState::Unloaded;
-            ad.failedToLoad_.notify(AdError{failure});
+            ad.failedToLoad_.invoke("InterstitialAd.failedToLoad", nullptr, AdError{failure});
           }
         });
       });
 }
 
 void InterstitialAd::failShow(std::string message) {
-  later([message = std::move(message)](InterstitialAd& ad) { ad.failedToShow_.notify(AdError{message}); });
+  later([message = std::move(message)](InterstitialAd& ad) {
+    ad.failedToShow_.invoke("InterstitialAd.failedToShow", nullptr, AdError{message});
+  });
 }
 
 void InterstitialAd::show() {
@@ -98,7 +102,8 @@ void InterstitialAd::show() {
   const unsigned long long sequence = ++showSequence_;
   // Queued before the presenter starts, so that shown always comes before clicked and closed.
   later([sequence](InterstitialAd& ad) {
-    if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing) ad.shown_.notify();
+    if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing)
+      ad.shown_.invoke("InterstitialAd.shown", nullptr);
   });
   AdImpression impression{adUnitId_, std::nullopt};
   if (behaviour.impressionData) {
@@ -111,7 +116,7 @@ void InterstitialAd::show() {
                                      {"currency", "USD"}};
   }
   later([sequence, impression = std::move(impression)](InterstitialAd& ad) {
-    if (ad.showSequence_ == sequence) ad.service_.impressions_.notify(impression);
+    if (ad.showSequence_ == sequence) ad.service_.impressions_.invoke("AdsService.impressions", nullptr, impression);
   });
 
   InterstitialPresentation presentation;
@@ -126,7 +131,8 @@ void InterstitialAd::show() {
       const auto self = weak.lock();
       if (!self) return;
       InterstitialAd& ad = **self;
-      if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing) ad.clicked_.notify();
+      if (ad.showSequence_ == sequence && ad.state_ == AdState::Showing)
+        ad.clicked_.invoke("InterstitialAd.clicked", nullptr);
     });
   };
   presentation.onClosed = [weak, &queue, sequence] {
@@ -138,7 +144,7 @@ void InterstitialAd::show() {
       // Unloaded before the handlers run, so that a handler can load the next ad at once.
       ad.state_ = AdState::Unloaded;
       ad.ready_.reset();
-      ad.closed_.notify();
+      ad.closed_.invoke("InterstitialAd.closed", nullptr);
     });
   };
   std::string error;

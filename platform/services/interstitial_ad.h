@@ -33,12 +33,12 @@ class InterstitialAd {
   // After closing, or a show that failed in the network, the ad is unloaded again.
   void show();
 
-  Notification<>& onLoaded() { return loaded_; }
-  Notification<const AdError&>& onFailedToLoad() { return failedToLoad_; }
-  Notification<>& onShown() { return shown_; }
-  Notification<const AdError&>& onFailedToShow() { return failedToShow_; }
-  Notification<>& onClosed() { return closed_; }
-  Notification<>& onClicked() { return clicked_; }
+  ListenerList<>& onLoaded() { return loaded_; }
+  ListenerList<const AdError&>& onFailedToLoad() { return failedToLoad_; }
+  ListenerList<>& onShown() { return shown_; }
+  ListenerList<const AdError&>& onFailedToShow() { return failedToShow_; }
+  ListenerList<>& onClosed() { return closed_; }
+  ListenerList<>& onClicked() { return clicked_; }
 
  private:
   friend class AdsService;
@@ -60,12 +60,12 @@ class InterstitialAd {
   unsigned long long loadSequence_ = 0;  // tells the answer of the latest load from older ones
   unsigned long long showSequence_ = 0;  // tells the callbacks of the current show from older ones
   std::optional<Creative> ready_;        // the loaded (or showing) creative
-  Notification<> loaded_;
-  Notification<const AdError&> failedToLoad_;
-  Notification<> shown_;
-  Notification<const AdError&> failedToShow_;
-  Notification<> closed_;
-  Notification<> clicked_;
+  ListenerList<> loaded_;
+  ListenerList<const AdError&> failedToLoad_;
+  ListenerList<> shown_;
+  ListenerList<const AdError&> failedToShow_;
+  ListenerList<> closed_;
+  ListenerList<> clicked_;
   std::shared_ptr<InterstitialAd*> self_;  // background work holds it weakly: a destroyed ad is skipped
 };
 

@@ -6,6 +6,8 @@
 
 #include "platform/core/log.h"
 
+#include "platform/files/checked_file.h"
+
 namespace engine {
 
 const char* configOriginName(ConfigOrigin origin) {
@@ -95,19 +97,23 @@ void RemoteConfig::complete(FetchOutcome outcome) {
     Log::warning("Remote configuration fetch from '" + settings_.source + "' failed (" + result.error +
                  "); keeping the " + configOriginName(origin_) + " configuration");
   }
-  fetchCompleted_.notify(result);
+  fetchCompleted_.invoke("RemoteConfig.fetchCompleted", nullptr, result);
 }
 
 // The cache file is {"source": <source>, "config": <document>}: a configuration cached from one
 // source is never served for another.
 void RemoteConfig::loadCache() {
   if (settings_.cachePath.empty()) return;
-  std::ifstream in(settings_.cachePath, std::ios::binary);
-  if (!in) return;
-  std::string text;
-  text.resize(settings_.limits.maxBytes + 1024);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::error_code missing;
+  // Nothing there, or something not ours (storeCache says so when it would write): no cache.
+  if (!std::filesystem::is_regular_file(std::filesystem::status(settings_.cachePath, missing))) return;
+  const std::filesystem::path file(settings_.cachePath);
+  const FileRead read = readCheckedFile(file.parent_path(), file.filename().string(), settings_.limits.maxBytes + 1024);
+  if (!read.ok) {
+    Log::warning("Ignoring the unreadable configuration cache '" + settings_.cachePath + "': " + read.error);
+    return;
+  }
+  const std::string& text = read.bytes;
   const nlohmann::json cache = nlohmann::json::parse(text, nullptr, false);
   const auto source = cache.is_object() ? cache.find("source") : cache.end();
   const auto document = cache.is_object() ? cache.find("config") : cache.end();

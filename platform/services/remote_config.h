@@ -20,10 +20,10 @@
 #include <thread>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/listener_list.h"
 #include "platform/services/app_config.h"
 #include "platform/services/config_fetcher.h"
 #include "platform/services/main_thread_queue.h"
-#include "platform/services/notification.h"
 
 namespace engine {
 
@@ -56,7 +56,7 @@ class RemoteConfig : public FrameSystem {
   RemoteConfig& operator=(const RemoteConfig&) = delete;
 
   // Called on the main thread once for every fetchConfigs, whatever its outcome.
-  Notification<const ConfigFetchResult&>& fetchCompleted() { return fetchCompleted_; }
+  ListenerList<const ConfigFetchResult&>& fetchCompleted() { return fetchCompleted_; }
 
   // Starts a fetch and returns at once. Fetches run one after another, in request order.
   void fetchConfigs(const ConfigAttributes& userAttributes, const ConfigAttributes& appAttributes);
@@ -89,7 +89,7 @@ class RemoteConfig : public FrameSystem {
   AppConfig config_;
   ConfigOrigin origin_ = ConfigOrigin::BuiltIn;
   int pending_ = 0;
-  Notification<const ConfigFetchResult&> fetchCompleted_;
+  ListenerList<const ConfigFetchResult&> fetchCompleted_;
   MainThreadQueue queue_;
 
   // Shared with the worker thread.

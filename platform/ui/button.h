@@ -2,16 +2,16 @@
 // up over it), confirmed from the keyboard or gamepad, or pressed by a script.
 #pragma once
 
+#include "platform/core/listener_list.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_event.h"
 
 namespace engine {
 
 class Button final : public Selectable, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
  public:
   // Called on every click, in order.
-  UiEvent<> onClick;
+  ListenerList<> onClick;
 
   bool press() override;
 

@@ -1,16 +1,17 @@
 // The root of a user-interface tree: maps a reference resolution onto the screen.
 //
-// The canvas object's rectangle covers the whole screen; its Transform places the rectangle's
-// centre at the screen's centre and scales canvas units to pixels, so world positions below a
+// The canvas object's rectangle covers the screen's safe area (the whole screen where nothing
+// covers its edges); its Transform places the rectangle's centre at that area's centre and scales canvas units to pixels, so world positions below a
 // canvas are screen pixels (y up, origin lower left). Layouts authored for the reference
 // resolution keep their proportions on any screen. Only root canvases are laid out; a canvas
 // below another canvas acts as a plain rectangle.
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
+#include "platform/core/window_events.h"
 #include "platform/math/types.h"
-#include "platform/ui/ui_event.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ class Canvas final : public Component {
  public:
   // Layout size the content was authored for (canvas units).
   Vec2 referenceResolution{1280.0f, 720.0f};
+  // True: the whole reference resolution fits on the screen, so the shorter side (relative to
+  // the reference) decides and nothing is clipped in portrait or on tablets; the extra room on
+  // the longer side goes to anchored layout. False: matchWidthOrHeight decides.
+  bool fitWholeReference = true;
   // 0 scales with the screen width, 1 with its height, between blends the two (log-space).
   float matchWidthOrHeight = 0.5f;
   // False keeps one canvas unit per pixel.
@@ -33,13 +38,13 @@ class Canvas final : public Component {
   bool modal = false;
   // The back key (Escape, gamepad B) while this canvas is the modal one; the UI system's own
   // onCancel listeners do not hear it then.
-  UiEvent<> onCancel;
+  ListenerList<> onCancel;
 
-  // Canvas units to pixels for a screen of that size.
+  // Canvas units to pixels for a screen (or its safe area) of that size.
   float scaleFactorFor(int screenWidth, int screenHeight) const;
   float scaleFactor() const { return scaleFactor_; }
-  // Fits the canvas to the screen (the UI system does it every frame).
-  void fitToScreen(int screenWidth, int screenHeight);
+  // Fits the canvas to the screen less its safe-area insets (the UI system does it every frame).
+  void fitToScreen(int screenWidth, int screenHeight, const SafeAreaInsets& insets = {});
 
   // Root canvases (no parent) are fitted to the screen.
   bool isRoot() const;

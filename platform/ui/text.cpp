@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include <cmath>
+
 #include "platform/core/transform.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/font.h"
@@ -45,7 +47,10 @@ const Font& Text::font() { return UiSystem::ensure(scene()).font(); }
 
 const TextLayout& Text::layout() {
   const Rect area = rectTransform().rect();
-  if (dirty_ || area.size() != laidOutSize_) {
+  // Screen pixels per unit of the rectangle: the glyphs are rasterised at the height they show.
+  const float pixelsPerUnit = glm::length(Vec3(transform().localToWorldMatrix()[1]));
+  if (dirty_ || area.size() != laidOutSize_ || std::abs(pixelsPerUnit - style_.pixelsPerUnit) > 1e-3f) {
+    style_.pixelsPerUnit = pixelsPerUnit > 0.0f && std::isfinite(pixelsPerUnit) ? pixelsPerUnit : 1.0f;
     // The label's colour is applied when drawing, so a colour change needs no new layout.
     parseRichText(text_, style_.fontSize, kWhite, style_.richText, runs_);
     layoutText(font(), runs_, style_, area, layout_);
@@ -59,8 +64,7 @@ Vec2 Text::preferredSize() { return measureText(font(), text_, style_); }
 
 void Text::draw(UiDrawList& list) {
   const TextLayout& placed = layout();
-  const Sprite& atlas = font().atlas();
-  if (!atlas) return;
+  if (!font().drawsText()) return;
   const Mat4 toScreen = transform().localToWorldMatrix();
   for (const PlacedGlyph& g : placed.glyphs) {
     if (!g.visible) continue;
@@ -71,7 +75,7 @@ void Text::draw(UiDrawList& list) {
     // A tagged colour replaces the label's colour but keeps its opacity and state tint.
     const Color tint = drawColor();
     const Color glyphColor = g.colorTagged ? multiply(Color(Vec3(g.color), g.color.w * tint.w), Color(Vec3(stateTint), 1.0f)) : tint;
-    list.addQuad(corners, g.uvMin, g.uvMax, glyphColor, atlas);
+    list.addQuad(corners, g.uvMin, g.uvMax, glyphColor, font().atlas(g.page));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "platform/ui/font.h"
 
@@ -8,11 +10,15 @@ namespace engine {
 
 namespace {
 
+// One shaped glyph with its run's style; `codepoint` is the first character it stands for.
 struct StyledChar {
   char32_t codepoint;
   float size;
   Color color;
   bool colorTagged;
+  std::uint32_t glyph = 0;
+  float advance = 0.0f;  // per pixel of font size
+  Vec2 offset{0.0f};
 };
 
 struct Line {
@@ -22,8 +28,31 @@ struct Line {
   float maxSize = 0.0f;
 };
 
-float advanceOf(const Font& font, const StyledChar& c) {
-  return font.glyph(c.codepoint).advance * (c.size / Font::kBakedPixelHeight);
+float advanceOf(const Font&, const StyledChar& c) { return c.advance * c.size; }
+
+// Shapes every run, a line at a time, into styled glyphs; a '\n' stays a glyph of its own.
+void shapeRuns(const Font& font, const std::vector<TextRun>& runs, std::vector<StyledChar>& chars) {
+  std::vector<Font::Shaped> shaped;
+  std::u32string piece;
+  for (const TextRun& run : runs) {
+    std::size_t start = 0;
+    while (start <= run.text.size()) {
+      std::size_t end = run.text.find(U'\n', start);
+      if (end == std::u32string::npos) end = run.text.size();
+      piece.clear();
+      for (std::size_t i = start; i < end; ++i) {
+        if (run.text[i] != U'\r') piece.push_back(run.text[i] == U'\t' ? U' ' : run.text[i]);
+      }
+      font.shape(piece, shaped);
+      for (const Font::Shaped& g : shaped) {
+        const char32_t cp = g.cluster < piece.size() ? piece[g.cluster] : U' ';
+        chars.push_back({cp, run.size, run.color, run.colorTagged, g.glyph, g.advance, g.offset});
+      }
+      if (end == run.text.size()) break;
+      chars.push_back({U'\n', run.size, run.color, run.colorTagged});
+      start = end + 1;
+    }
+  }
 }
 
 // Width of characters [first, end), not counting trailing spaces.
@@ -82,17 +111,12 @@ void layoutText(const Font& font, const std::vector<TextRun>& runs, const TextSt
                 TextLayout& out) {
   out.glyphs.clear();
   std::vector<StyledChar> chars;
-  for (const TextRun& run : runs) {
-    for (char32_t cp : run.text) {
-      if (cp == U'\r') continue;
-      chars.push_back({cp == U'\t' ? U' ' : cp, run.size, run.color, run.colorTagged});
-    }
-  }
+  shapeRuns(font, runs, chars);
   std::vector<Line> lines;
   breakLines(font, chars, style.fontSize, style.wrap ? area.width : 0.0f, lines);
 
-  const float ascentRatio = font.ascent() / Font::kBakedPixelHeight;
-  const float lineRatio = (font.ascent() - font.descent() + font.lineGap()) / Font::kBakedPixelHeight;
+  const float ascentRatio = font.ascent();
+  const float lineRatio = font.ascent() - font.descent() + font.lineGap();
   float totalHeight = 0.0f;
   float widest = 0.0f;
   for (const Line& line : lines) {
@@ -115,19 +139,22 @@ void layoutText(const Font& font, const std::vector<TextRun>& runs, const TextSt
     if (column == 2) penX = area.x + area.width - line.width;
     for (int i = line.first; i < line.end; ++i) {
       const StyledChar& c = chars[i];
-      const Font::Glyph& g = font.glyph(c.codepoint);
-      const float scale = c.size / Font::kBakedPixelHeight;
+      const int raster = Font::rasterHeightFor(c.size * style.pixelsPerUnit);
+      const Font::Glyph& g = c.codepoint == U'\n' ? Font::Glyph{} : font.glyph(c.glyph, raster);
+      const float scale = c.size / static_cast<float>(raster);
+      const Vec2 pen(penX + c.offset.x * c.size, baseline + c.offset.y * c.size);
       PlacedGlyph placed;
       placed.codepoint = c.codepoint;
-      placed.box = {penX + g.boxMin.x * scale, baseline + g.boxMin.y * scale, (g.boxMax.x - g.boxMin.x) * scale,
+      placed.box = {pen.x + g.boxMin.x * scale, pen.y + g.boxMin.y * scale, (g.boxMax.x - g.boxMin.x) * scale,
                     (g.boxMax.y - g.boxMin.y) * scale};
       placed.uvMin = g.uvMin;
       placed.uvMax = g.uvMax;
+      placed.page = g.page;
       placed.color = c.color;
       placed.colorTagged = c.colorTagged;
       placed.visible = g.visible;
       out.glyphs.push_back(placed);
-      penX += g.advance * scale;
+      penX += advanceOf(font, c);
     }
     top -= line.maxSize * lineRatio * style.lineSpacing;
   }

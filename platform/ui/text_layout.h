@@ -1,6 +1,7 @@
 // Places the glyphs of a rich text inside a rectangle: lines broken at '\n' and, when wrapping, at
 // spaces (a word longer than the line is broken between letters), each line as tall as its
-// largest size, aligned horizontally and vertically.
+// largest size, aligned horizontally and vertically. Each run is shaped by the font (kerning,
+// ligatures) before lines are broken.
 #pragma once
 
 #include <string_view>
@@ -24,6 +25,7 @@ struct TextStyle {
   bool wrap = true;                // break lines at the rectangle's width
   bool richText = true;            // interpret size and colour tags
   float lineSpacing = 1.0f;        // line height multiplier
+  float pixelsPerUnit = 1.0f;      // screen pixels per layout unit: picks the glyphs' raster height
 };
 
 struct PlacedGlyph {
@@ -31,6 +33,7 @@ struct PlacedGlyph {
   Rect box;                // quad in the rectangle's space (y up)
   Vec2 uvMin{0.0f};        // atlas area
   Vec2 uvMax{0.0f};
+  int page = 0;            // the font's atlas page
   Color color = kWhite;
   bool colorTagged = false;  // colour set by a tag rather than the style
   bool visible = false;    // false for spaces and for the fallback font

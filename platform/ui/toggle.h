@@ -4,10 +4,10 @@
 // switched off by a click or by code.
 #pragma once
 
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_event.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class ToggleGroup;
 class Toggle final : public Selectable, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
  public:
   // Called with the new state after every real change.
-  UiEvent<bool> onValueChanged;
+  ListenerList<bool> onValueChanged;
   // The check mark, shown (enabled) while the toggle is on; optional.
   Ref<Graphic> graphic;
 

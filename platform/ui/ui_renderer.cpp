@@ -4,40 +4,17 @@
 
 #include <cstddef>
 
+#include "platform/render/gl/shader_version.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/ui_shaders.h"
 
 namespace engine {
 
 namespace {
 
-// Desktop GL 3.3 core; the bodies use only what GLSL ES 3.00 also has.
-constexpr const char* kVertexShader = R"(#version 330 core
-in vec2 aPosition;
-in vec2 aUv;
-in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 330 core
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-  fragColor = vColor * texture(uTexture, vUv);
-}
-)";
-
 bool compile(GLuint shader, const char* source, std::string& error) {
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {gl::shaderVersionLine(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -67,7 +44,7 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
   auto renderer = std::unique_ptr<UiRenderer>(new UiRenderer());
   const GLuint vs = glCreateShader(GL_VERTEX_SHADER);
   const GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
-  const bool compiled = compile(vs, kVertexShader, error) && compile(fs, kFragmentShader, error);
+  const bool compiled = compile(vs, kUiVertexShader, error) && compile(fs, kUiFragmentShader, error);
   if (compiled) {
     renderer->program_ = glCreateProgram();
     glAttachShader(renderer->program_, vs);

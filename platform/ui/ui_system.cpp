@@ -13,7 +13,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/window_events.h"
 #include "platform/ui/canvas.h"
+#include "platform/files/content_files.h"
 #include "platform/ui/font.h"
+#include "platform/ui/touch_size.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -62,12 +64,25 @@ Vec2 screenCenter(const Component& component) {
   return Vec2((corners[0] + corners[2]) * 0.5f);
 }
 
+// The font entry of the scene's content folder; the system's copy when the scene has none.
+std::unique_ptr<Font> loadFont(Scene& scene, std::string& error) {
+  constexpr std::size_t kMaxFontBytes = 32u << 20;
+  const ContentFiles* content = scene.services().get<ContentFiles>();
+  const FileRead file = content ? content->read(kDefaultFontEntry, kMaxFontBytes)
+                                : readCheckedFile(kSystemFontFolder, kSystemFontFile, kMaxFontBytes);
+  if (!file.ok) {
+    error = "cannot read the font: " + file.error;
+    return nullptr;
+  }
+  return Font::fromBytes(file.bytes, content ? kDefaultFontEntry : kSystemFontFile, error);
+}
+
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
   Display::ensure(scene);  // made first, so it outlives this system
   std::string error;
-  font_ = Font::load(kDefaultFontPath, error);
+  font_ = loadFont(scene, error);
   if (!font_) {
     Log::error("UI: " + error + "; text is measured with fallback metrics and not drawn");
     font_ = Font::fallback();
@@ -110,10 +125,9 @@ void keepAnchors(Transform& t) {
 
 void UiSystem::updateLayout() {
   collectCanvases();
-  const int width = Display::ensure(scene_).widthPixels;
-  const int height = Display::ensure(scene_).heightPixels;
+  const Display& surface = Display::ensure(scene_);
   for (Canvas* canvas : canvases_) {
-    canvas->fitToScreen(width, height);
+    canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
     for (Transform* child : canvas->transform().children()) keepAnchors(*child);
   }
 }
@@ -130,16 +144,24 @@ void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
 
 Graphic* UiSystem::raycast(Vec2 screenPosition) {
   updateLayout();
+  // A press that misses a control smaller than a fingertip by a little still reaches it, unless
+  // it lands squarely on another control: the widened areas beat backdrops and panels below
+  // them, never a real hit on a control.
+  const float minimum = minimumTouchPixels(Display::ensure(scene_));
+  Graphic* nearControl = nullptr;
   const Canvas* modal = topmostModal();
   for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
     if (modal && *canvas != modal) continue;
     graphics_.clear();
     collectGraphics((*canvas)->gameObject(), graphics_);
     for (auto g = graphics_.rbegin(); g != graphics_.rend(); ++g) {
-      if ((*g)->raycastTarget && (*g)->rectTransform().containsScreenPoint(screenPosition)) return *g;
+      if (!(*g)->raycastTarget) continue;
+      const bool control = (*g)->getComponent<Selectable>() != nullptr;
+      if ((*g)->rectTransform().containsScreenPoint(screenPosition)) return control || !nearControl ? *g : nearControl;
+      if (control && !nearControl && touchArea(**g, minimum).contains(screenPosition)) nearControl = *g;
     }
   }
-  return nullptr;
+  return nearControl;
 }
 
 UiSystem::Pointer* UiSystem::findPointer(long long id) {
@@ -384,7 +406,7 @@ bool UiSystem::submit() {
 
 bool UiSystem::cancel() {
   Canvas* modal = modalCanvas();
-  UiEvent<>& listeners = modal ? modal->onCancel : onCancel;
+  ListenerList<>& listeners = modal ? modal->onCancel : onCancel;
   if (listeners.listenerCount() == 0) return false;
   listeners.invoke("cancel", modal);
   return true;

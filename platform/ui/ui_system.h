@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/listener_list.h"
 #include "platform/core/object.h"
 #include "platform/math/types.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/pointer_events.h"
-#include "platform/ui/ui_event.h"
 
 union SDL_Event;
 
@@ -85,7 +85,7 @@ class UiSystem final : public FrameSystem {
   Selectable* focused() const { return focused_.get(); }
   void setFocus(Selectable* control);
   // Listeners of the back key while no modal canvas is shown (menus close, pause opens).
-  UiEvent<> onCancel;
+  ListenerList<> onCancel;
 
   // A raw window event: mouse, touch, keys and gamepad buttons are used, the rest ignored.
   void handleEvent(const SDL_Event& event);

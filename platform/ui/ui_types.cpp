@@ -87,6 +87,7 @@ void registerUiTypes(TypeRegistry& registry) {
       });
   registry.add<Canvas>("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution)
+      .field("fitWholeReference", &Canvas::fitWholeReference)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
       .field("sortingOrder", &Canvas::sortingOrder)

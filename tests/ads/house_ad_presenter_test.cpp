@@ -340,10 +340,10 @@ TEST(HouseAdPresenter, CarriesAnAdOfTheServiceFromShownToClosed) {
   service.initialize({"game-1"}, [] {}, [](const engine::AdError&) {});
   waitFor([&] { return service.initState() == engine::AdsService::InitState::Initialized; });
   std::unique_ptr<engine::InterstitialAd> ad = service.createInterstitialAd("Interstitial_Android");
-  ad->onShown().subscribe([&] { journal.push_back("shown"); });
-  ad->onClicked().subscribe([&] { journal.push_back("clicked"); });
-  ad->onClosed().subscribe([&] { journal.push_back("closed"); });
-  ad->onFailedToShow().subscribe([&](const engine::AdError& e) { journal.push_back("failed: " + e.message); });
+  ad->onShown().addListener([&] { journal.push_back("shown"); });
+  ad->onClicked().addListener([&] { journal.push_back("clicked"); });
+  ad->onClosed().addListener([&] { journal.push_back("closed"); });
+  ad->onFailedToShow().addListener([&](const engine::AdError& e) { journal.push_back("failed: " + e.message); });
   ad->load();
   waitFor([&] { return ad->state() == engine::AdState::Loaded; });
   ad->show();

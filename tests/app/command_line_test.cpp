@@ -17,10 +17,19 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(*r.options.frameSeconds, 0.01);
 }
 
+TEST(CommandLine, ReadsTheGlFlavourAndWindowSize) {
+  const auto r = parseCommandLine({"--gl", "es", "--window=1080x2340"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.gl, "es");
+  EXPECT_EQ(*r.options.windowWidth, 1080);
+  EXPECT_EQ(*r.options.windowHeight, 2340);
+}
+
 TEST(CommandLine, RefusesBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seconds", "nan"}, {"--frame-dt", "0"}, {"--whatever"},
-      {"--scene", ""},
+      {"--scene", ""}, {"--gl", "vulkan"}, {"--window", "800"}, {"--window", "800x"}, {"--window", "0x600"},
+      {"--window", "800x-600"}, {"--window", "99999x600"},
       // Out of range, beyond a double, not finite; frames shorter than 0.1 ms hardly move the clock.
       {"--frame-dt", "1e-300"}, {"--frame-dt", "0.00009"}, {"--frame-dt", "-0"}, {"--frame-dt", "1.5"},
       {"--frame-dt", "inf"}, {"--seconds", "1e400"}, {"--seconds", "-inf"}, {"--at", "nan"},

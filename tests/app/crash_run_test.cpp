@@ -55,7 +55,9 @@ RideOutcome ride(const std::string& name, double stopPedallingAt) {
 }  // namespace
 
 TEST(CrashRun, RidingIntoTheRedCrateAtSpeedCrashesTheBike) {
-  const RideOutcome hard = ride("crash_hard", 8.0);  // pedalling all the way
+  // Pedalling all the way to the crate (reached at about 3.1 s), then no more: a rider who kept
+  // pushing the bike against the wall would raise the crash again with every new touch.
+  const RideOutcome hard = ride("crash_hard", 3.5);
   EXPECT_EQ(hard.crashEvents, 1) << "the crash sensor raises the crash once";
   EXPECT_EQ(hard.crashLogs, 1) << "the scene's crash response ran";
   EXPECT_GT(hard.crashZ, 5.0) << "the crash happened at the red crate, not on the way there";
@@ -63,7 +65,7 @@ TEST(CrashRun, RidingIntoTheRedCrateAtSpeedCrashesTheBike) {
 }
 
 TEST(CrashRun, RollingIntoTheRedCrateAtWalkingPaceOnlyStopsTheBike) {
-  const RideOutcome gentle = ride("crash_gentle", 1.5);  // a short push, then coasting
+  const RideOutcome gentle = ride("crash_gentle", 1.2);  // a short push (about 1.3 m/s at the crate), then coasting
   EXPECT_GT(gentle.furthestZ, 6.8) << "the bike reached the crate's face, so the ride did test the contact";
   EXPECT_LT(gentle.furthestZ, 8.0) << "the crate stopped it";
   EXPECT_EQ(gentle.crashEvents, 0);

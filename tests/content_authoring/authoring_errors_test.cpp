@@ -5,6 +5,7 @@
 #include <string>
 
 #include "authoring_fixture.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 class AuthoringErrors : public authoring::ContentTest {};
@@ -29,9 +30,14 @@ TEST_F(AuthoringErrors, ReportFileAndPathAndLeaveTheObjectOut) {
       {"Image", R"({"picture": {"kind": "heart"}})", "/picture", "unknown picture kind \"heart\""},
       {"Text", R"({"alignment": "Middle"})", "/alignment", "expected an alignment"},
       {"RectTransform", R"({"pivot": [0.5]})", "/pivot", "two finite numbers"},
-      {"Rigidbody", R"({"mass": 0})", "/mass", "positive"},
+      {"Rigidbody", R"({"mass": 0})", "/mass", "expected a mass (kg) above 0"},
+      {"Rigidbody", R"({"mass": 3e38})", "/mass", "at most 100000, got 3e+38"},
+      {"Rigidbody", R"({"drag": -1})", "/drag", "expected a drag (1/s) of at least 0"},
+      {"SphereCollider", R"({"center": [0, 1e9, 0]})", "/center", "offset (m)"},
+      {"WheelCast", R"({"springStiffness": 1e12})", "/springStiffness", "stiffness (N/m)"},
+      {"Camera", R"({"depth": 1e30})", "/depth", "expected a number of at least -1e+06"},  // no named range
       {"Rigidbody", R"({"mass": "heavy"})", "/mass", "finite number"},
-      {"BoxCollider", R"({"size": [1, -1, 1]})", "/size", "positive edge lengths"},
+      {"BoxCollider", R"({"size": [1, -1, 1]})", "/size", "expected a length (m) above 0"},
       {"CapsuleCollider", R"({"direction": "w"})", "/direction", "axis"},
       {"Terrain", R"({"generation": {"samples": 1}})", "/generation", "samples per side"},
       {"Button", R"({"onClick": [{"target": null, "method": "SetActive"}]})", "/onClick/0/target", "got null"},
@@ -59,4 +65,28 @@ TEST_F(AuthoringErrors, ABrokenChildIsLeftOutAndTheRestOfTheSceneLoads) {
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_EQ(roots[0]->name(), "Good");
   EXPECT_EQ(log.count(engine::LogLevel::Error, "scenes/mixed.scene.json at /objects/1/components/0/fields/mesh"), 1);
+}
+
+// The setter and the registered field share one named range: what a file is refused for, code is
+// refused for too, in the same words.
+TEST_F(AuthoringErrors, SettersRefuseWhatContentRefusesInTheSameWords) {
+  EXPECT_EQ(instantiate(R"({"root": {"components": [{"type": "Rigidbody", "fields": {"mass": 3e38}}]}})", "Heavy"),
+            nullptr);
+  std::string contentProblem;
+  for (const engine::ContentError& e : library.errors().all()) {
+    if (e.path == "/root/components/0/fields/mass") contentProblem = e.message;
+  }
+  ASSERT_NE(contentProblem.find("3e+38"), std::string::npos) << contentProblem;
+
+  engine::GameObject& bike = scene.createObject("Bike");
+  auto& body = bike.addComponent<engine::Rigidbody>();
+  try {
+    body.setMass(3e38f);
+    FAIL() << "the setter took the mass";
+  } catch (const engine::EngineError& e) {
+    EXPECT_NE(std::string(e.what()).find(contentProblem), std::string::npos) << e.what() << " / " << contentProblem;
+    EXPECT_NE(std::string(e.what()).find("Rigidbody on 'Bike'"), std::string::npos) << e.what();
+  }
+  EXPECT_GT(body.mass(), 0.0f);
+  EXPECT_LT(body.mass(), 1e5f) << "the old mass stays";
 }

@@ -38,12 +38,10 @@ class Dial final : public engine::Component {
     setters.push_back("tint");
   }
   const std::string& caption() const { return caption_; }
-  // Refuses empty captions by returning false.
-  bool setCaption(std::string c) {
-    if (c.empty()) return false;
+  void setCaption(std::string c) {
+    if (c.empty()) throw engine::EngineError("Dial refused an empty caption");
     caption_ = std::move(c);
     setters.push_back("caption");
-    return true;
   }
 
   std::vector<std::string> setters;
@@ -154,5 +152,5 @@ TEST_F(Properties, RefusalsAreContentErrorsWithTheirPlace) {
   EXPECT_EQ(log.count(engine::LogLevel::Error,
                       "Dials/2.prefab.json at /root/components/0/fields/level: Dial refused a level above 100"),
             1);
-  EXPECT_EQ(log.count(engine::LogLevel::Error, "/root/components/0/fields/caption: the value was refused"), 1);
+  EXPECT_EQ(log.count(engine::LogLevel::Error, "/root/components/0/fields/caption: Dial refused an empty caption"), 1);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "authoring_fixture.h"
 #include "platform/physics/colliders.h"
@@ -54,6 +56,41 @@ TEST_F(Shipped, EveryPrefabAndSceneUnderContentLoadsWithoutErrors) {
   }
   EXPECT_GE(files, 2);
   EXPECT_EQ(library.errors().count(), 0) << errorText();
+}
+
+// Every scene the game starts by name, each in a scene of its own and run for a few frames: no
+// content error and nothing logged as a warning or an error.
+TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
+  // Scenes whose content has not landed yet. Each entry must still fail, so that the list empties
+  // as soon as the content arrives.
+  const std::set<std::string> awaitingContent = {
+      "scenes/trackride.scene.json",  // the Tracks/Track N prefabs come with the tracks themselves
+  };
+  library.loadAssets();
+  int scenes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "scenes")) {
+    const std::string relative = std::filesystem::relative(entry.path(), contentRoot()).generic_string();
+    if (!relative.ends_with(".scene.json")) continue;
+    SCOPED_TRACE(relative);
+    ++scenes;
+    engine::LogCapture sceneLog;
+    const int errorsBefore = library.errors().count();
+    {
+      engine::Scene own;
+      library.attach(own);
+      engine::FrameLoop ownLoop{own};
+      EXPECT_FALSE(library.loadScene(relative, own).empty());
+      for (int i = 0; i < 3; ++i) ownLoop.runFrame(1.0f / 60.0f);
+    }
+    const bool clean = library.errors().count() == errorsBefore && sceneLog.count(engine::LogLevel::Warning) == 0 &&
+                       sceneLog.count(engine::LogLevel::Error) == 0;
+    if (awaitingContent.count(relative)) {
+      EXPECT_FALSE(clean) << "this scene loads cleanly now: remove it from awaitingContent";
+      continue;
+    }
+    EXPECT_TRUE(clean) << errorText();
+  }
+  EXPECT_GE(scenes, 2);
 }
 
 TEST_F(Shipped, CrateIsABoxThatFalls) {

@@ -59,8 +59,11 @@ TEST(TypeRegistry, EveryTypeHasACompleteBaseChain) {
             std::string::npos);
   TypeRegistry other;
   other.add<DerivedSwitch>("DerivedSwitch");
-  EXPECT_NE(refusal([&] { TypeRegistry r; r.add<Switch>("Switch"); r.add<DerivedSwitch>("DerivedSwitch"); })
-                .find("missing from its registered bases"),
+  EXPECT_NE(refusal([&] {
+              TypeRegistry r;
+              r.add<Switch>("Switch");
+              r.add<DerivedSwitch>("DerivedSwitch");
+            }).find("missing from its registered bases"),
             std::string::npos)
       << "a registered C++ base left out of the chain";
   EXPECT_NE(refusal([&] { other.add<Switch>("Switch"); }).find("registered first"), std::string::npos)

@@ -19,7 +19,7 @@ struct Watched {
   std::vector<float> seen;
   std::vector<float> valueSeen;
   Watched() {
-    variable.OnValueChanged.subscribe([this](float v) {
+    variable.OnValueChanged.addListener([this](float v) {
       seen.push_back(v);
       valueSeen.push_back(variable.Value());
     });
@@ -82,19 +82,19 @@ TEST_F(FloatVariables, SubscribersRunInOrderAndMayReenterOrUnsubscribe) {
   FloatVariable v;
   std::vector<std::string> calls;
   int second = 0;
-  v.OnValueChanged.subscribe([&](float x) {
+  v.OnValueChanged.addListener([&](float x) {
     calls.push_back("first " + floatText(x));
     if (x < 3.0f) v.Value(x + 1.0f);  // re-enters the write
   });
-  second = v.OnValueChanged.subscribe([&](float x) {
+  second = v.OnValueChanged.addListener([&](float x) {
     calls.push_back("second " + floatText(x));
-    v.OnValueChanged.unsubscribe(second);
+    v.OnValueChanged.removeListener(second);
   });
   v.Value(2.0f);
   // The nested write runs inside the first subscriber; the second unsubscribes during it, so the
   // outer notification, which has not reached it yet, skips it.
   EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "first 3", "second 3"}));
-  EXPECT_EQ(v.OnValueChanged.count(), 1);
+  EXPECT_EQ(v.OnValueChanged.listenerCount(), 1);
   EXPECT_EQ(v.Value(), 3.0f);
 }
 

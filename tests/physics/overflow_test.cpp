@@ -4,11 +4,15 @@
 
 #include "physics_fixture.h"
 #include "platform/core/log.h"
+#include "platform/core/value_range.h"
 #include "platform/math/vectors.h"
 
 TEST_F(PhysicsFixture, ABodyWhoseStateOverflowsIsPutBackAtRestWithOneErrorLine) {
   ground();
-  engine::Rigidbody& heavy = cube({0.0f, 0.5f, 0.0f}, 3e38f);  // its impulses overflow at once
+  // The heaviest mass a body takes (a mass such as 3e38 is refused by the setter), driven into the
+  // ground so hard that its contact impulses overflow at once.
+  engine::Rigidbody& heavy = cube({0.0f, 0.5f, 0.0f}, engine::ranges::kMass.max);
+  heavy.setVelocity({0.0f, -3e38f, 0.0f});
   engine::Rigidbody& fast = cube({3.0f, 0.5f, 0.0f});          // its position overflows in ~56 steps
   fast.setUseGravity(false);
   fast.setVelocity({-3e38f, 0.0f, 0.0f});

@@ -134,16 +134,20 @@ TEST(PreferenceStore, AFailedSaveKeepsTheChangesForTheNextSave) {
   EXPECT_EQ(PreferenceStore(path).getInt("Best_1"), 10);
 }
 
-TEST(PreferenceStore, DefaultPathFollowsXdg) {
+TEST(PreferenceStore, DefaultPathIsTheDataFolderAndFollowsXdg) {
   const char* oldData = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
   const std::string savedData = oldData ? oldData : "";
   const std::string savedHome = oldHome ? oldHome : "";
-  setenv("XDG_DATA_HOME", "/data/home", 1);
-  EXPECT_EQ(engine::defaultPreferencePath(), "/data/home/bikegame/preferences.sqlite");
+  TempDir data, home;
+  setenv("XDG_DATA_HOME", data.path.c_str(), 1);
+  EXPECT_EQ(engine::defaultPreferencePath(), (data.path / "bikegame" / "preferences.sqlite").string());
+  EXPECT_TRUE(fs::is_directory(data.path / "bikegame")) << "the data folder is made when it is first asked for";
+  // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules ask.
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  setenv("HOME", "/home/rider", 1);
-  EXPECT_EQ(engine::defaultPreferencePath(), "/home/rider/.local/share/bikegame/preferences.sqlite");
+  setenv("HOME", home.path.c_str(), 1);
+  EXPECT_EQ(engine::defaultPreferencePath(), (home.path / ".local" / "share" / "bikegame" / "preferences.sqlite").string());
+  EXPECT_FALSE(fs::exists("relative"));
   if (oldData) {
     setenv("XDG_DATA_HOME", savedData.c_str(), 1);
   } else {

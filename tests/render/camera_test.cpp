@@ -146,9 +146,10 @@ TEST(CameraMain, PrefersTheTaggedCameraThenTheFirstEnabledOne) {
 TEST(CameraSettings, RefuseValuesThatBreakTheProjection) {
   engine::Scene scene;
   Camera& camera = scene.createObject("Camera").addComponent<Camera>();
-  camera.setFieldOfView(500.0f);
-  EXPECT_EQ(camera.fieldOfView(), 179.0f);
-  camera.setFieldOfView(std::nanf(""));
+  camera.setFieldOfView(179.5f);
+  EXPECT_EQ(camera.fieldOfView(), 179.0f) << "kept short of a flat projection";
+  EXPECT_THROW(camera.setFieldOfView(500.0f), engine::EngineError);
+  EXPECT_THROW(camera.setFieldOfView(std::nanf("")), engine::EngineError);
   EXPECT_EQ(camera.fieldOfView(), 179.0f);
   camera.setClipPlanes(5.0f, 1.0f);
   EXPECT_GT(camera.farClipPlane(), camera.nearClipPlane());

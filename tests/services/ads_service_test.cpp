@@ -32,7 +32,7 @@ HouseAdsSettings quickAds() {
 struct Ads {
   explicit Ads(HouseAdsSettings settings, HeadlessPresenterSettings presenting = {0.5, -1.0, ""})
       : presenter(presenting), service(std::move(settings), &presenter) {
-    service.impressions().subscribe([this](const AdImpression& i) {
+    service.impressions().addListener([this](const AdImpression& i) {
       journal.push_back("impression " + i.adUnitId + " " + (i.data ? i.data->value("creativeId", "?") : "null"));
     });
   }
@@ -43,15 +43,15 @@ struct Ads {
                        [this](const AdError& e) { journal.push_back("init failed: " + e.message); });
     waitFor([this] { return service.initState() != AdsService::InitState::Initializing; });
     ad = service.createInterstitialAd("Interstitial_Android");
-    ad->onLoaded().subscribe([this] { journal.push_back("loaded"); });
-    ad->onFailedToLoad().subscribe([this](const AdError& e) { journal.push_back("failed to load: " + e.message); });
-    ad->onShown().subscribe([this] { journal.push_back("shown"); });
-    ad->onFailedToShow().subscribe([this](const AdError& e) { journal.push_back("failed to show: " + e.message); });
-    ad->onClosed().subscribe([this] {
+    ad->onLoaded().addListener([this] { journal.push_back("loaded"); });
+    ad->onFailedToLoad().addListener([this](const AdError& e) { journal.push_back("failed to load: " + e.message); });
+    ad->onShown().addListener([this] { journal.push_back("shown"); });
+    ad->onFailedToShow().addListener([this](const AdError& e) { journal.push_back("failed to show: " + e.message); });
+    ad->onClosed().addListener([this] {
       journal.push_back(std::string("closed, state ") + adStateName(ad->state()));
       if (reloadOnClose) ad->load();
     });
-    ad->onClicked().subscribe([this] { journal.push_back("clicked"); });
+    ad->onClicked().addListener([this] { journal.push_back("clicked"); });
   }
 
   // Runs "frames" of `frameSeconds` until `done` holds (or a few seconds of real time pass).
@@ -210,7 +210,7 @@ TEST(AdsService, NothingArrivesOffThePumpNorAfterTheAdIsGone) {
   EXPECT_EQ(ads.journal, Strings{"loaded"});
 
   auto pending = ads.service.createInterstitialAd("Interstitial_Android");
-  pending->onLoaded().subscribe([&] { ads.journal.push_back("late"); });
+  pending->onLoaded().addListener([&] { ads.journal.push_back("late"); });
   pending->load();
   pending.reset();  // destroyed mid-load
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

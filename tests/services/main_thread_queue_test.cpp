@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/listener_list.h"
 #include "platform/core/log.h"
 #include "platform/services/main_thread_queue.h"
-#include "platform/services/notification.h"
 
 using namespace engine;
 
@@ -29,17 +29,17 @@ TEST(MainThreadQueue, RunsPostedWorkOnlyWhenPumpedInOrderAndSurvivesErrors) {
   EXPECT_EQ(ran.back(), -1);
 }
 
-TEST(Notification, CallsInSubscriptionOrderAndAllowsUnsubscribingFromAHandler) {
-  Notification<int> n;
+TEST(ListenerList, CallsInSubscriptionOrderAndAllowsUnsubscribingFromAHandler) {
+  ListenerList<int> n;
   std::vector<std::string> calls;
-  Notification<int>::Id second = 0;
-  n.subscribe([&](int v) {
+  ListenerList<int>::Id second = 0;
+  n.addListener([&](int v) {
     calls.push_back("a" + std::to_string(v));
-    n.unsubscribe(second);
-    n.subscribe([&](int) { calls.push_back("late"); });  // joins from the next notify
+    n.removeListener(second);
+    n.addListener([&](int) { calls.push_back("late"); });  // joins from the next notify
   });
-  second = n.subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-  n.notify(1);
-  n.notify(2);
+  second = n.addListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  n.invoke("test", nullptr, 1);
+  n.invoke("test", nullptr, 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "late"}));
 }

@@ -91,7 +91,7 @@ TEST(RemoteConfig, EveryOutcomeCompletesAndLeavesTheConfigurationAsItShould) {
     LogCapture log;
     RemoteConfig config(settingsFor(c.source));
     Completion seen;
-    config.fetchCompleted().subscribe([&](const ConfigFetchResult& r) {
+    config.fetchCompleted().addListener([&](const ConfigFetchResult& r) {
       ++seen.count;
       seen.last = r;
     });
@@ -146,7 +146,7 @@ TEST(RemoteConfig, AServerThatNeverAnswersNeitherStallsFramesNorDelaysQuitting) 
     LogCapture log;
     RemoteConfig config(settings);
     Completion seen;
-    config.fetchCompleted().subscribe([&](const ConfigFetchResult& r) {
+    config.fetchCompleted().addListener([&](const ConfigFetchResult& r) {
       ++seen.count;
       seen.last = r;
     });
@@ -164,7 +164,7 @@ TEST(RemoteConfig, AServerThatNeverAnswersNeitherStallsFramesNorDelaysQuitting) 
   patient.limits.totalTimeoutMs = 60000;
   auto config = std::make_unique<RemoteConfig>(patient);
   bool completed = false;
-  config->fetchCompleted().subscribe([&](const ConfigFetchResult&) { completed = true; });
+  config->fetchCompleted().addListener([&](const ConfigFetchResult&) { completed = true; });
   config->fetchConfigs({}, {});
   while (server.targets().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const auto start = Clock::now();
@@ -183,7 +183,7 @@ TEST(RemoteConfig, TheLastGoodConfigurationIsCachedPerSourceAndServedDuringAFetc
   {
     RemoteConfig config(settings);
     Completion seen;
-    config.fetchCompleted().subscribe([&](const ConfigFetchResult&) { ++seen.count; });
+    config.fetchCompleted().addListener([&](const ConfigFetchResult&) { ++seen.count; });
     config.fetchConfigs({{"id", "rider 1"}}, {{"build", "a&b"}});
     pumpUntilCompleted(config, seen);
     EXPECT_EQ(config.getInt("AdFrequency", 0), 5);
@@ -203,7 +203,7 @@ TEST(RemoteConfig, TheLastGoodConfigurationIsCachedPerSourceAndServedDuringAFetc
   {
     RemoteConfig config(settings);
     Completion seen;
-    config.fetchCompleted().subscribe([&](const ConfigFetchResult& r) {
+    config.fetchCompleted().addListener([&](const ConfigFetchResult& r) {
       ++seen.count;
       seen.last = r;
     });
@@ -244,7 +244,7 @@ TEST(RemoteConfig, ADamagedCacheIsDiscardedAndRewritten) {
       EXPECT_EQ(log.count(LogLevel::Warning, "Discarding the damaged configuration cache"), 1);
       EXPECT_FALSE(std::filesystem::exists(settings.cachePath));
       Completion seen;
-      config.fetchCompleted().subscribe([&](const ConfigFetchResult&) { ++seen.count; });
+      config.fetchCompleted().addListener([&](const ConfigFetchResult&) { ++seen.count; });
       config.fetchConfigs({}, {});
       pumpUntilCompleted(config, seen);
     }
@@ -257,7 +257,7 @@ TEST(RemoteConfig, ADamagedCacheIsDiscardedAndRewritten) {
     LogCapture log;
     RemoteConfig config(settings);
     Completion seen;
-    config.fetchCompleted().subscribe([&](const ConfigFetchResult&) { ++seen.count; });
+    config.fetchCompleted().addListener([&](const ConfigFetchResult&) { ++seen.count; });
     config.fetchConfigs({}, {});
     pumpUntilCompleted(config, seen);
     EXPECT_EQ(config.getInt("AdFrequency", 0), 6);
@@ -275,7 +275,7 @@ TEST(RemoteConfig, FileAndBuiltInSourcesCompleteOnThePumpOncePerRequest) {
     SCOPED_TRACE(source.empty() ? "built-in" : source);
     RemoteConfig config(settingsFor(source));
     std::vector<bool> results;
-    config.fetchCompleted().subscribe([&](const ConfigFetchResult& r) { results.push_back(r.ok); });
+    config.fetchCompleted().addListener([&](const ConfigFetchResult& r) { results.push_back(r.ok); });
     config.fetchConfigs({}, {});
     config.fetchConfigs({}, {});
     EXPECT_TRUE(results.empty());  // never inside the caller
@@ -291,7 +291,7 @@ TEST(RemoteConfig, FileAndBuiltInSourcesCompleteOnThePumpOncePerRequest) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   RemoteConfig config(settingsFor(fifo));
   Completion seen;
-  config.fetchCompleted().subscribe([&](const ConfigFetchResult& r) {
+  config.fetchCompleted().addListener([&](const ConfigFetchResult& r) {
     ++seen.count;
     seen.last = r;
   });

@@ -17,6 +17,7 @@ TEST(CanvasScaling, MapsTheReferenceResolutionOntoTheScreen) {
                         Case{2560, 720, 0.5f, 1.41421f}}) {
     engine::Scene scene;
     engine::Canvas& canvas = scene.createObject("Canvas").addComponent<engine::Canvas>();
+    canvas.fitWholeReference = false;
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.scaleFactorFor(c.width, c.height), c.scale, 1e-4f) << c.width << "x" << c.height;
   }

@@ -23,16 +23,18 @@ TEST(RichText, BestTimeWithASizedSecondsMark) {
 
   UiFixture ui;
   const engine::Font& font = ui.ui().font();
-  ASSERT_NE(font.atlas(), nullptr) << "DejaVu Sans is part of the installed packages";
+  ASSERT_TRUE(font.drawsText()) << "DejaVu Sans is part of the installed packages";
   engine::TextStyle style;
   style.fontSize = 32.0f;
   const Vec2 size = engine::measureText(font, "12.50<size=48>S", style);
-  float expectedWidth = font.glyph(U'S').advance;  // baked at 48
-  for (char32_t c : U"12.50") {
-    if (c) expectedWidth += font.glyph(c).advance * 32.0f / 48.0f;
-  }
+  std::vector<engine::Font::Shaped> shaped;
+  float expectedWidth = 0.0f;
+  font.shape(U"12.50", shaped);
+  for (const auto& g : shaped) expectedWidth += g.advance * 32.0f;
+  font.shape(U"S", shaped);
+  expectedWidth += shaped.at(0).advance * 48.0f;
   EXPECT_NEAR(size.x, expectedWidth, 1e-3f);
-  const float lineRatio = (font.ascent() - font.descent() + font.lineGap()) / engine::Font::kBakedPixelHeight;
+  const float lineRatio = font.ascent() - font.descent() + font.lineGap();
   EXPECT_NEAR(size.y, 48.0f * lineRatio, 1e-3f);  // the line is as tall as its largest size
   EXPECT_GT(size.x, engine::measureText(font, "12.50S", style).x);
 }
@@ -95,8 +97,7 @@ TEST(TextLayout, WrapsAtSpacesAndAligns) {
   EXPECT_EQ(layout.lineCount, 3);
   // Right-aligned: each line ends at the right edge; lines go down from the top.
   const engine::PlacedGlyph& lastOfThree = layout.glyphs.back();
-  EXPECT_NEAR(lastOfThree.box.x + font.glyph(U'e').advance * 20.0f / 48.0f - font.glyph(U'e').boxMin.x * 20.0f / 48.0f,
-              area.width, 1.0f);
+  EXPECT_NEAR(lastOfThree.box.x + lastOfThree.box.width, area.width, 2.0f);
   EXPECT_GT(layout.glyphs.front().box.y, lastOfThree.box.y);
   EXPECT_LE(layout.glyphs.front().box.y + layout.glyphs.front().box.height, area.height);
 

@@ -1,6 +1,7 @@
 // A box on four raycast wheels, headless: it settles on its springs, drives, turns and brakes.
 #include <gtest/gtest.h>
 
+#include "fixtures/box_car.h"
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
@@ -22,34 +23,13 @@ class DriveFixture : public ::testing::Test {
   engine::Rigidbody* body = nullptr;
 
   void SetUp() override {
-    engine::GameObject& ground = scene.createObject("Ground");
-    ground.setTag("Ground");
-    ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-    ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
-
-    engine::Scene::ConstructionBatch batch(scene);
-    engine::GameObject& car = scene.createObject("Car");
-    car.transform().setPosition({0.0f, 0.9f, 0.0f});
-    car.addComponent<engine::BoxCollider>().setSize({1.6f, 0.5f, 3.0f});
-    body = &car.addComponent<engine::Rigidbody>();
-    body->setMass(1000.0f);
-    // Heavy against pitch and roll (a calm ride), light in yaw: the grip turns the body through
-    // its torque estimate, which divides by the moments.
-    body->setInertiaTensor({1500.0f, 50.0f, 1500.0f});
-    auto& steer = car.addComponent<SteerCar>();
-    vehicle = &car.addComponent<BasicVehicle>();
-    vehicle->acceleration = 10.0f;
-    const Vec3 corners[] = {{-0.8f, -0.25f, 1.2f}, {0.8f, -0.25f, 1.2f}, {-0.8f, -0.25f, -1.2f}, {0.8f, -0.25f, -1.2f}};
-    for (int i = 0; i < 4; ++i) {
-      engine::GameObject& w = scene.createObject("Wheel", &car.transform());
-      w.transform().setLocalPosition(corners[i]);
-      auto& wheel = w.addComponent<WheelCast>();
-      // A soft, well damped ride for this mass: stiff springs would ring at the step rate.
-      wheel.springStiffness = kStiffness;
-      wheel.damping = 4000.0f;
-      (i < 2 ? vehicle->frontWheels : vehicle->rearWheels).push_back(engine::Ref<WheelCast>(wheel));
-    }
-    steer.frontWheel = vehicle->frontWheels[0];
+    fixtures::buildFlatGround(scene);
+    fixtures::BoxCarSettings settings;
+    settings.springStiffness = kStiffness;
+    settings.acceleration = 10.0f;
+    const fixtures::BoxCar car = fixtures::buildBoxCar(scene, settings);
+    vehicle = car.vehicle;
+    body = car.body;
   }
 
   void drive(float seconds) {

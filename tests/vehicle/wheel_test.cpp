@@ -3,6 +3,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/scene.h"
+#include "platform/math/angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
@@ -41,13 +42,14 @@ class WheelFixture : public ::testing::Test {
     rb.setInertiaTensor({1000.0f, 1000.0f, 1000.0f});
     return rb;
   }
-  // One step from rest at `height` above the ground; returns the force the wheel applied (N).
-  float stepFrom(float height) {
+  // One step from `height` above the ground, moving up at `rising` (m/s); returns the force the
+  // wheel applied (N).
+  float stepFrom(float height, float rising = 0.0f) {
     root.transform().setPosition({0.0f, height, 0.0f});
-    body.setVelocity(Vec3(0.0f));
+    body.setVelocity(Vec3(0.0f, rising, 0.0f));
     scene.runFixedStep();
     world.physicsStep(kDt);
-    return body.velocity().y * kMass / kDt;
+    return (body.velocity().y - rising) * kMass / kDt;
   }
 };
 
@@ -81,17 +83,19 @@ TEST_F(WheelFixture, ReadsTheExactCompressionAnywhereOverABox) {
   }
 }
 
-TEST_F(WheelFixture, HitAtFullLengthLeavesOnlyTheDamperWhichPulls) {
+TEST_F(WheelFixture, HitAtFullLengthLeavesOnlyTheDamperWhichPullsWhileRising) {
   wheel.springLength = 0.3f;
   // A hair inside the ray: the spring term is practically zero.
-  const float force = stepFrom(0.5999f);
+  const float force = stepFrom(0.5999f, 1.0f);
   EXPECT_TRUE(wheel.OnGround);
   EXPECT_NEAR(wheel.springLength, 0.0f, 2e-4f);
-  EXPECT_NEAR(force, -100.0f * 0.3f / kDt, 25.0f);
-  EXPECT_LT(force, 0.0f);
+  EXPECT_NEAR(force, 0.0001f / 0.6f * 100000.0f - 100.0f * 1.0f, 2.0f);
 }
 
-TEST_F(WheelFixture, FirstContactAfterFlightDampsFromTheTakeOffCompression) {
+// The damper answers the body's motion: a step in the ground (here the flight's end, read against
+// the compression kept from take-off) adds nothing by itself, and a falling body is damped by the
+// speed it lands with.
+TEST_F(WheelFixture, FirstContactAfterFlightDampsTheLandingSpeed) {
   wheel.springLength = 0.3f;
   stepFrom(0.3f);
   // Airborne: nothing is pushed and the compression is kept.
@@ -100,10 +104,24 @@ TEST_F(WheelFixture, FirstContactAfterFlightDampsFromTheTakeOffCompression) {
   EXPECT_FALSE(wheel.IsOnGround());
   EXPECT_NEAR(wheel.springLength, 0.3f, 1e-4f);
 
-  const float force = stepFrom(0.4f);
+  const float force = stepFrom(0.4f, -2.0f);
   EXPECT_NEAR(wheel.lastSpringLength, 0.3f, 1e-4f);
   EXPECT_NEAR(wheel.springLength, 0.2f, 1e-4f);
-  EXPECT_NEAR(force, 0.2f / 0.6f * 100000.0f - 100.0f * 0.1f / kDt, 50.0f);
+  EXPECT_NEAR(force, 0.2f / 0.6f * 100000.0f + 100.0f * 2.0f, 50.0f);
+  EXPECT_NEAR(stepFrom(0.4f), 0.2f / 0.6f * 100000.0f, 50.0f) << "at rest only the spring pushes";
+}
+
+// On a slope the rate is the closing speed along the ray: a body sliding along the slope at a
+// constant height above it is not compressing its wheel.
+TEST_F(WheelFixture, SlidingAlongASlopeIsNoCompression) {
+  groundObject.transform().setRotation(engine::fromEuler(20.0f, 0.0f, 0.0f));
+  root.transform().setPosition({0.0f, 0.3f, 0.0f});
+  body.setVelocity(groundObject.transform().forward() * 5.0f);
+  scene.runFixedStep();
+  ASSERT_TRUE(wheel.OnGround);
+  EXPECT_NEAR(wheel.CompressionRate(wheel.LastHitNormal), 0.0f, 1e-3f);
+  body.setVelocity(Vec3(0.0f, -1.0f, 0.0f));
+  EXPECT_NEAR(wheel.CompressionRate(wheel.LastHitNormal), 1.0f, 1e-3f) << "falling straight down onto it";
 }
 
 TEST_F(WheelFixture, RayIgnoresItsOwnVehicle) {

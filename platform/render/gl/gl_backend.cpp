@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/mesh_renderer.h"
@@ -45,8 +46,9 @@ struct Target {
     if (depth) glDeleteRenderbuffers(1, &depth);
     *this = Target{};
   }
-  // (Re)makes the target when its shape changes.
-  void ensure(int w, int h, int s, bool withDepth) {
+  // (Re)makes the target when its shape changes. `colorFormat` matches the window's, so that a
+  // multisampled target may resolve straight into it (GLES asks for identical formats).
+  void ensure(int w, int h, int s, bool withDepth, GLenum colorFormat = GL_RGBA8) {
     if (fbo && w == width && h == height && s == samples) return;
     release();
     width = w;
@@ -56,7 +58,7 @@ struct Target {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, colorFormat, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     if (withDepth) {
       glGenRenderbuffers(1, &depth);
@@ -73,6 +75,17 @@ struct Target {
     }
   }
 };
+
+// The colour format of the window's framebuffer: RGBA8, or RGB8 when it has no alpha.
+GLenum windowColorFormat() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint alpha = 8;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
 
 struct ShadowMap {
   GLuint fbo = 0, texture = 0;
@@ -189,8 +202,11 @@ class GlRenderBackend final : public RenderBackend {
     if (offscreen_) {
       const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
       const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
-      target_.ensure(w, h, q.msaaSamples, true);
-      if (q.msaaSamples > 0) {
+      target_.ensure(w, h, q.msaaSamples, true, windowFormat_);
+      // Unscaled multisampling resolves straight into the window where the driver accepts it;
+      // only a scaled one (or a refusing driver) needs the intermediate target.
+      const bool direct = q.msaaSamples > 0 && w == width_ && h == height_ && directResolveWorks_;
+      if (q.msaaSamples > 0 && !direct) {
         resolve_.ensure(w, h, 0, false);
       } else {
         resolve_.release();
@@ -328,10 +344,26 @@ class GlRenderBackend final : public RenderBackend {
     glBindVertexArray(0);
   }
 
+  // Resolves the unscaled multisampled target straight into the window: one blit instead of two.
+  // A driver that refuses (GLES does when the window's format differs from the target's) gets the
+  // two-step path from then on.
+  bool resolveIntoWindow() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (glGetError() == GL_NO_ERROR) return true;
+    directResolveWorks_ = false;
+    Log::info("Anti-aliasing resolves through an intermediate target: the driver refuses a direct resolve");
+    return false;
+  }
+
   void endFrame(FrameStats&) override {
-    if (offscreen_) {
+    if (offscreen_ && !(target_.samples > 0 && !resolve_.fbo && resolveIntoWindow())) {
       GLuint source = target_.fbo;
       if (target_.samples > 0) {
+        if (!resolve_.fbo) resolve_.ensure(targetWidth_, targetHeight_, 0, false);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
@@ -605,6 +637,8 @@ class GlRenderBackend final : public RenderBackend {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   Target target_, resolve_;
+  GLenum windowFormat_ = windowColorFormat();
+  bool directResolveWorks_ = true;
   ShadowMap shadow_;
   FrameInput frame_;
   bool offscreen_ = false;

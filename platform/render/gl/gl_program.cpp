@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/render/gl/shader_version.h"
 
 namespace engine::gl {
 namespace {
@@ -41,8 +42,6 @@ GLuint compile(const char* programName, GLenum stage, const char* source) {
 }
 
 }  // namespace
-
-const char* shaderVersionLine() { return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n"; }
 
 Program::Program(const char* name, const char* vertexSource, const char* fragmentSource) {
   const GLuint vertex = compile(name, GL_VERTEX_SHADER, vertexSource);

@@ -26,7 +26,5 @@ class Program {
   GLuint id_ = 0;
 };
 
-// The version line that matches the current context (desktop GL 3.3 core or GLES 3).
-const char* shaderVersionLine();
 
 }  // namespace engine::gl
