@@ -6,6 +6,7 @@
 #include "cameras/level_camera.h"
 #include "cameras/mirror_flip_camera.h"
 #include "cameras/mirror_flip_keys.h"
+#include "cameras/tag_follower.h"
 #include "platform/core/type_registry.h"
 
 namespace {
@@ -34,6 +35,9 @@ void registerViewpointCameraTypes(engine::TypeRegistry& registry) {
                 [](MirrorFlipKeys& k, const std::string& key) { k.horizontalKey = key; }, keyProblem)
       .property("verticalKey", [](const MirrorFlipKeys& k) { return k.verticalKey; },
                 [](MirrorFlipKeys& k, const std::string& key) { k.verticalKey = key; }, keyProblem);
+  registry.add<TagFollower>("TagFollower")
+      .field("tagToFollow", &TagFollower::tagToFollow)
+      .field("followHeading", &TagFollower::followHeading);
   registry.add<DollyTest>("DollyTest")
       .field("path", &DollyTest::path)
       .field("cart", &DollyTest::cart)

@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
+#include "platform/core/value_range.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
@@ -76,9 +77,7 @@ void registerPathTypes(TypeRegistry& registry) {
       .property("points", &CameraPath::points, [](CameraPath& p, const std::vector<Vec3>& v) { p.setPoints(v); })
       .property("looped", &CameraPath::looped, &CameraPath::setLooped)
       .field("debugColor", &CameraPath::debugColor)
-      .property("debugRadius", [](const CameraPath& p) { return p.debugRadius; },
-                [](CameraPath& p, float radius) { p.debugRadius = radius; },
-                [](float radius) { return radius > 0.0f ? std::string() : std::string("expected a radius beyond 0 (m)"); })
+      .field("debugRadius", &CameraPath::debugRadius, ranges::kLength)
       .property("drawInDebug", &CameraPath::drawInDebug, &CameraPath::setDrawInDebug)
       .method("SetDrawInDebug", &CameraPath::setDrawInDebug);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cameras/dolly_test.h"
+#include "cameras/tag_follower.h"
 #include "platform/core/core.h"
 #include "platform/paths/camera_path.h"
 
@@ -29,6 +30,33 @@ TEST(DollyTest, TheCartKeepsLevelWithItsTargetAlongThePath) {
     EXPECT_NEAR(cart.position().x, -6.0f, 1e-4f);
     EXPECT_NEAR(cart.position().y, 1.0f, 1e-4f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TagFollower, StandsOnTheTaggedObjectWithItsHeadingAndFindsANewOneWhenItIsGone) {
+  engine::Scene scene;
+  engine::FrameLoop loop{scene};
+  auto& follower = scene.createObject("Follower").addComponent<TagFollower>();
+  loop.runFrame(0.02f);  // nothing tagged yet: it stays put
+  EXPECT_EQ(follower.transform().position(), Vec3(0));
+  engine::GameObject& first = scene.createObject("First");
+  first.setTag("Player");
+  first.transform().setPosition(Vec3(3, 1, 7));
+  first.transform().setEulerAngles(Vec3(10, 40, -25));  // pitch and lean are not followed
+  loop.runFrame(0.02f);
+  EXPECT_NEAR(glm::length(follower.transform().position() - Vec3(3, 1, 7)), 0.0f, 1e-5f);
+  EXPECT_NEAR(follower.transform().eulerAngles().y, 40.0f, 1e-3f);
+  EXPECT_NEAR(follower.transform().eulerAngles().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(follower.transform().eulerAngles().z, 0.0f, 1e-3f);
+  scene.destroy(first);
+  engine::GameObject& second = scene.createObject("Second");
+  second.setTag("Player");
+  second.transform().setPosition(Vec3(-4, 0, 2));
+  loop.runFrame(0.02f);
+  EXPECT_NEAR(glm::length(follower.transform().position() - Vec3(-4, 0, 2)), 0.0f, 1e-5f);
 }
 
 }  // namespace
