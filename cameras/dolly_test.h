@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/object.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object.h"
 #include "platform/paths/camera_path.h"
 
 class DollyTest final : public engine::Component {
@@ -15,7 +15,7 @@ class DollyTest final : public engine::Component {
   static constexpr int kSearchRadius = 10;
   static constexpr int kStepsPerSegment = 5;
 
-  engine::Ref<engine::CameraPath> path;  // the path the cart runs on
+  engine::Ref<engine::CameraPath> path;    // the path the cart runs on
   engine::Ref<engine::GameObject> cart;    // the object moved along it
   engine::Ref<engine::GameObject> target;  // the object it keeps level with
 

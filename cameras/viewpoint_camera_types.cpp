@@ -31,10 +31,12 @@ void registerViewpointCameraTypes(engine::TypeRegistry& registry) {
       .method("UpdateCameraMatrix", &MirrorFlipCamera::UpdateCameraMatrix);
   registry.add<MirrorFlipKeys>("MirrorFlipKeys")
       .field("mirror", &MirrorFlipKeys::mirror)
-      .property("horizontalKey", [](const MirrorFlipKeys& k) { return k.horizontalKey; },
-                [](MirrorFlipKeys& k, const std::string& key) { k.horizontalKey = key; }, keyProblem)
-      .property("verticalKey", [](const MirrorFlipKeys& k) { return k.verticalKey; },
-                [](MirrorFlipKeys& k, const std::string& key) { k.verticalKey = key; }, keyProblem);
+      .property(
+          "horizontalKey", [](const MirrorFlipKeys& k) { return k.horizontalKey; },
+          [](MirrorFlipKeys& k, const std::string& key) { k.horizontalKey = key; }, keyProblem)
+      .property(
+          "verticalKey", [](const MirrorFlipKeys& k) { return k.verticalKey; },
+          [](MirrorFlipKeys& k, const std::string& key) { k.verticalKey = key; }, keyProblem);
   registry.add<TagFollower>("TagFollower")
       .field("tagToFollow", &TagFollower::tagToFollow)
       .field("followHeading", &TagFollower::followHeading);

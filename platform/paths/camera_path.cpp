@@ -28,8 +28,7 @@ void CameraPath::setPoints(std::vector<Vec3> points) { spline_ = CatmullRomSplin
 
 void CameraPath::setLooped(bool looped) { spline_ = CatmullRomSpline(points(), looped); }
 
-float CameraPath::closestPosition(const Vec3& target, int startSegment, int searchRadius,
-                                  int stepsPerSegment) const {
+float CameraPath::closestPosition(const Vec3& target, int startSegment, int searchRadius, int stepsPerSegment) const {
   const Vec3 local = Vec3(glm::inverse(transform().localToWorldMatrix()) * Vec4(target, 1.0f));
   return spline_.closestPosition(local, startSegment, searchRadius, stepsPerSegment);
 }
@@ -66,8 +65,8 @@ void CameraPath::refreshDebugLine() {
   material.unlit = true;
   Scene::ConstructionBatch batch(scene());
   GameObject& line = scene().createObject(kDebugLineName, &transform());
-  auto& renderer = line.addComponent<MeshRenderer>(std::make_shared<const Mesh>(makePathTube(samples, debugRadius, 6)),
-                                                   material);
+  auto& renderer =
+      line.addComponent<MeshRenderer>(std::make_shared<const Mesh>(makePathTube(samples, debugRadius, 6)), material);
   renderer.setCastShadows(false);
   debugLine_ = line;
 }

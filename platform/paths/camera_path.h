@@ -43,7 +43,7 @@ class CameraPath final : public Component {
   bool drawInDebug() const { return drawInDebug_; }
   void setDrawInDebug(bool draw);
   Vec4 debugColor{1.0f, 0.85f, 0.1f, 1.0f};  // RGB 0..1
-  float debugRadius = 0.05f;                  // (m)
+  float debugRadius = 0.05f;                 // (m)
 
   void onEnable() override;
   void onDestroy() override;

@@ -90,8 +90,8 @@ float CatmullRomSpline::closestPosition(const Vec3& target, int startSegment, in
                                         int stepsPerSegment) const {
   const int segments = segmentCount();
   if (segments == 0) return 0.0f;
-  const int start = looped_ ? ((startSegment % segments) + segments) % segments
-                            : std::clamp(startSegment, 0, segments - 1);
+  const int start =
+      looped_ ? ((startSegment % segments) + segments) % segments : std::clamp(startSegment, 0, segments - 1);
   if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
     return static_cast<float>(start);
   }

@@ -49,9 +49,9 @@ class CatmullRomSpline {
   float closestPosition(const Vec3& target, int startSegment, int searchRadius, int stepsPerSegment) const;
 
  private:
-  const Vec3& point(int index) const;  // index wrapped (looped) or clamped (open)
-  Vec3 pointBefore(int segment) const;  // the control point ahead of a segment's start
-  Vec3 pointAfter(int segment) const;   // the control point past a segment's end
+  const Vec3& point(int index) const;           // index wrapped (looped) or clamped (open)
+  Vec3 pointBefore(int segment) const;          // the control point ahead of a segment's start
+  Vec3 pointAfter(int segment) const;           // the control point past a segment's end
   Vec3 unwrappedPointAt(float position) const;  // position within [0, max], not standardized again
 
   std::vector<Vec3> points_;

@@ -30,7 +30,8 @@ std::string terrainGenerationProblem(const TerrainGeneration& g) {
 
 std::string viewportProblem(const Vec4& r) {
   const bool inside = r.x >= 0.0f && r.y >= 0.0f && r.z > 0.0f && r.w > 0.0f && r.x + r.z <= 1.0f && r.y + r.w <= 1.0f;
-  return inside ? std::string() : std::string("expected [x, y, width, height] within the screen (0..1), with some area");
+  return inside ? std::string()
+                : std::string("expected [x, y, width, height] within the screen (0..1), with some area");
 }
 
 std::string particleProblem(const ParticleSettings& s) {
@@ -106,9 +107,13 @@ void registerRenderTypes(TypeRegistry& registry) {
           ranges::kLength)
       .property("depth", &Camera::depth, &Camera::setDepth)
       // [x, y, width, height] of the screen, 0..1 from the lower left (insets, split screens).
-      .property("viewport",
-                [](const Camera& c) { return Vec4(c.viewport().x, c.viewport().y, c.viewport().width, c.viewport().height); },
-                [](Camera& c, const Vec4& r) { c.setViewport(ViewportRect{r.x, r.y, r.z, r.w}); }, viewportProblem);
+      .property(
+          "viewport",
+          [](const Camera& c) { return Vec4(c.viewport().x, c.viewport().y, c.viewport().width, c.viewport().height); },
+          [](Camera& c, const Vec4& r) {
+            c.setViewport(ViewportRect{r.x, r.y, r.z, r.w});
+          },
+          viewportProblem);
   // The mesh is generated when the description is set; the renderer keeps only the mesh, so the
   // description reads back as the default one.
   registry.add<MeshRenderer>("MeshRenderer")

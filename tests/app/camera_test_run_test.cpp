@@ -19,7 +19,7 @@ const char* const kRide = R"({"steps": [
 // end the curve already leans into the bend that follows, and the nearest point with it.
 constexpr double kPathX = 5.5;
 constexpr double kStraightEndZ = 15.0;  // where the comparison stops, before the bend
-constexpr double kTolerance = 0.25;  // (m); a cart left behind or stuck is off by metres
+constexpr double kTolerance = 0.25;     // (m); a cart left behind or stuck is off by metres
 
 }  // namespace
 

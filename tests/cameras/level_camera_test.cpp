@@ -68,7 +68,8 @@ TEST(LevelCamera, MenuReadyMovesTheCameraOnlyWhileTheMainMenuIsCurrent) {
     MenuFixture::Tag* current;  // none: no menu current
     bool moves;
   };
-  const Row rows[] = {{"main menu", &s.mainTag, true}, {"another menu", &s.otherTag, false}, {"no menu", nullptr, false}};
+  const Row rows[] = {
+      {"main menu", &s.mainTag, true}, {"another menu", &s.otherTag, false}, {"no menu", nullptr, false}};
   for (const Row& row : rows) {
     if (row.current) {
       s.show(*row.current);
