@@ -2,7 +2,6 @@
 
 #include "menus/menu_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 
@@ -14,7 +13,8 @@ void LevelCamera::MenuReady() {
 }
 
 void LevelCamera::ResetCamera() {
-  const engine::Ref<engine::Camera> mainCamera(engine::Camera::main(scene()));
+  engine::Camera* mainCamera = engine::Camera::main(scene());
+  if (!mainCamera) return;  // a level loaded where nothing looks at it (tools, tests)
   engine::Transform& moved = mainCamera->transform();
   moved.setPosition(transform().position());
   moved.setRotation(transform().rotation());

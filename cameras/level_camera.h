@@ -16,6 +16,6 @@ class LevelCamera final : public engine::Component {
 
  private:
   // Main camera's world position, then its world orientation, set to this object's. Without a
-  // main camera it stops with a missing-reference error.
+  // main camera there is nothing to place, and it does nothing.
   void ResetCamera();
 };

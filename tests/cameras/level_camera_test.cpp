@@ -82,6 +82,18 @@ TEST(LevelCamera, MenuReadyMovesTheCameraOnlyWhileTheMainMenuIsCurrent) {
   }
 }
 
+TEST(LevelCamera, WithoutAMainCameraThereIsNothingToPlace) {
+  LevelCameraFixture s;
+  s.mainCamera.setEnabled(false);
+  auto& level = s.viewpoint.addComponent<LevelCamera>();
+  s.show(s.mainTag);
+  EXPECT_NO_THROW(level.MenuReady());
+  s.mainCamera.setEnabled(true);
+  s.moveCameraAway();
+  level.MenuReady();
+  EXPECT_TRUE(s.cameraAtViewpoint());
+}
+
 TEST(LevelCamera, WithoutAMenuHelperMenuReadyStopsWithAMissingReference) {
   LevelCameraFixture s;
   auto& level = s.viewpoint.addComponent<LevelCamera>();
