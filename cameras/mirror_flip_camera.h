@@ -25,7 +25,7 @@ class MirrorFlipCamera final : public engine::Component {
   void SetFlipHorizontal(bool flip);
   bool FlipVertical() const { return flipVertical; }
   void SetFlipVertical(bool flip);
-  // Key and button responses: turn one flip over.
+  // Key and button responses (a KeyShortcut in content): turn one flip over.
   void ToggleFlipHorizontal() { SetFlipHorizontal(!flipHorizontal); }
   void ToggleFlipVertical() { SetFlipVertical(!flipVertical); }
 

@@ -5,17 +5,8 @@
 #include "cameras/dolly_test.h"
 #include "cameras/level_camera.h"
 #include "cameras/mirror_flip_camera.h"
-#include "cameras/mirror_flip_keys.h"
 #include "cameras/tag_follower.h"
 #include "platform/core/type_registry.h"
-
-namespace {
-
-std::string keyProblem(const std::string& key) {
-  return key.empty() ? std::string("expected the name of a keyboard key (\"h\", \"f1\")") : std::string();
-}
-
-}  // namespace
 
 void registerViewpointCameraTypes(engine::TypeRegistry& registry) {
   registry.add<LevelCamera>("LevelCamera").method("MenuReady", &LevelCamera::MenuReady);
@@ -29,14 +20,6 @@ void registerViewpointCameraTypes(engine::TypeRegistry& registry) {
       .method("SetFlipHorizontal", &MirrorFlipCamera::SetFlipHorizontal)
       .method("SetFlipVertical", &MirrorFlipCamera::SetFlipVertical)
       .method("UpdateCameraMatrix", &MirrorFlipCamera::UpdateCameraMatrix);
-  registry.add<MirrorFlipKeys>("MirrorFlipKeys")
-      .field("mirror", &MirrorFlipKeys::mirror)
-      .property(
-          "horizontalKey", [](const MirrorFlipKeys& k) { return k.horizontalKey; },
-          [](MirrorFlipKeys& k, const std::string& key) { k.horizontalKey = key; }, keyProblem)
-      .property(
-          "verticalKey", [](const MirrorFlipKeys& k) { return k.verticalKey; },
-          [](MirrorFlipKeys& k, const std::string& key) { k.verticalKey = key; }, keyProblem);
   registry.add<TagFollower>("TagFollower")
       .field("tagToFollow", &TagFollower::tagToFollow)
       .field("followHeading", &TagFollower::followHeading);

@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "cameras/mirror_flip_camera.h"
-#include "cameras/mirror_flip_keys.h"
 #include "platform/core/core.h"
 #include "platform/core/window_events.h"
-#include "platform/input/device_layout.h"
-#include "platform/input/input_device.h"
-#include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 
@@ -162,29 +158,6 @@ TEST_F(MirrorFixture, AMirrorWithoutACameraBringsItsOwn) {
   auto& m = scene.createObject("Bare").addComponent<MirrorFlipCamera>();
   EXPECT_NE(m.gameObject().getComponent<Camera>(), nullptr);
   EXPECT_EQ(&m.Camera(), m.gameObject().getComponent<Camera>());
-}
-
-TEST_F(MirrorFixture, EachKeyTurnsItsFlipOncePerPress) {
-  MirrorFlipCamera& m = mirror("Rear", false, false, 0);
-  auto& keys = scene.createObject("Keys").addComponent<MirrorFlipKeys>();
-  keys.mirror = engine::Ref<MirrorFlipCamera>(m);
-  engine::InputDevice& keyboard = engine::InputSystem::ensure(scene).emulatedDevice(engine::keyboardLayout());
-  auto press = [&](const char* key, float value) { keyboard.setValue(*keyboard.findControl(key), value); };
-  press("h", 1);
-  frame();
-  frame();  // held: no second turn
-  EXPECT_TRUE(m.FlipHorizontal());
-  EXPECT_FALSE(m.FlipVertical());
-  press("h", 0);
-  press("v", 1);
-  frame();
-  EXPECT_TRUE(m.FlipHorizontal());
-  EXPECT_TRUE(m.FlipVertical());
-  press("v", 0);
-  frame();
-  press("v", 1);
-  frame();
-  EXPECT_FALSE(m.FlipVertical());
 }
 
 }  // namespace

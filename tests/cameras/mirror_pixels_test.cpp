@@ -77,9 +77,8 @@ TEST(MirrorPixels, TheMirroredInsetIsThePlainViewTurnedLeftForRight) {
   }
   turned /= count;
   straight /= count;
-  // Measured here: 2.2 turned (rounding at pixel centres, the sky's dithering); 25 when the
-  // mirrored camera's culling is left as it is (faces inside out); 6.6 between the two unturned
-  // (the road runs down the middle, so much of the view is symmetric).
+  // Measured here: 1.7 turned (rounding at pixel centres, the sky's dithering); 26 when the
+  // mirrored camera's culling is left as it is (faces inside out); 17 between the two unturned.
   EXPECT_LT(turned, 4.0) << "the mirror is not the plain view turned";
   EXPECT_GT(straight, 1.5 * turned) << "the two views hardly differ: the flip key did nothing";
   std::filesystem::remove(mirroredPath);
