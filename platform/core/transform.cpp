@@ -24,7 +24,7 @@ void Transform::markWorldStale() {
 }
 
 // The world matrices are affine (last row 0 0 0 1), so products skip the terms that only add zeros.
-// For finite values every sum keeps its order and the results are the ones the full 4x4 products give.
+// Every sum keeps glm's order, so the values are the ones its full 4x4 products give.
 namespace {
 
 // translate(p) x rotate(q) x scale(s), written column by column: the rotation's columns scaled by s
@@ -39,15 +39,17 @@ Mat4 localMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) 
   return Mat4(Vec4(r[0], 0.0f), Vec4(r[1], 0.0f), Vec4(r[2], 0.0f), Vec4(position, 1.0f));
 }
 
-Vec3 affinePoint(const Mat4& m, const Vec3& p) {
-  return Vec3(m[0]) * p.x + Vec3(m[1]) * p.y + Vec3(m[2]) * p.z + Vec3(m[3]);
+// parent x local, summed term by term from the left as glm's matrix product does.
+Mat4 affineProduct(const Mat4& parent, const Mat4& local) {
+  const Vec3 x(parent[0]), y(parent[1]), z(parent[2]), t(parent[3]);
+  const auto column = [&](const Vec4& c) { return x * c.x + y * c.y + z * c.z; };
+  return Mat4(Vec4(column(local[0]), 0.0f), Vec4(column(local[1]), 0.0f), Vec4(column(local[2]), 0.0f),
+              Vec4(column(local[3]) + t, 1.0f));
 }
 
-Vec3 affineVector(const Mat4& m, const Vec3& v) { return Vec3(m[0]) * v.x + Vec3(m[1]) * v.y + Vec3(m[2]) * v.z; }
-
-Mat4 affineProduct(const Mat4& parent, const Mat4& local) {
-  return Mat4(Vec4(affineVector(parent, Vec3(local[0])), 0.0f), Vec4(affineVector(parent, Vec3(local[1])), 0.0f),
-              Vec4(affineVector(parent, Vec3(local[2])), 0.0f), Vec4(affinePoint(parent, Vec3(local[3])), 1.0f));
+// m x (p, 1), summed in pairs as glm's matrix-vector product does.
+Vec3 affinePoint(const Mat4& m, const Vec3& p) {
+  return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
 }
 
 }  // namespace
