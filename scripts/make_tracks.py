@@ -202,7 +202,15 @@ def floor(center_x, center_z, size, lowest, highest):
     fall_time = math.sqrt(2.0 * (highest - top) / 9.81)
     width = size + 2.0 * (40.0 * fall_time + 20.0)
     return {"name": "Floor", "tag": "Ground", "position": [round(center_x, 2), round(top - FLOOR_DEPTH / 2, 2), round(center_z, 2)],
-            "components": [{"type": "BoxCollider", "fields": {"size": [round(width, 1), FLOOR_DEPTH, round(width, 1)]}}]}
+            "components": [{"type": "BoxCollider", "fields": {"size": [round(width, 1), FLOOR_DEPTH, round(width, 1)]}}],
+            "children": [out_of_bounds(width)]}
+
+# A bike that falls off the land may come down upright on its wheels, where its crash sensor never
+# meets the floor: the layer just above the floor ends the attempt as a crash all the same.
+def out_of_bounds(width):
+    return {"name": "Out Of Bounds", "position": [0, FLOOR_DEPTH / 2 + 2.0, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [round(width, 1), 4.0, round(width, 1)], "isTrigger": True}},
+        {"type": "OnTrigger", "fields": {"onTriggerEnter": {"asset": "events/crash"}, "tagToDetect": "Player"}}]}
 
 # Lowest and highest land of a terrain: the tilted plane at its corners, give or take the noise.
 def land_range(origin, size, base, slope, amplitude, road_ys):

@@ -1,11 +1,13 @@
 // A bike that leaves a shipped track's land, off any side or corner of its terrain, is caught by
 // the track's "Ground"-tagged floor and comes to rest on it, instead of falling on towards the
-// world floor, which keeps the "Player".
+// world floor, which keeps the "Player"; and the attempt ends as a crash even when the bike comes
+// down upright on its wheels.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "events/game_event.h"
 #include "platform/content/prefab.h"
 #include "platform/content/resources.h"
 #include "platform/core/frame_loop.h"
@@ -57,6 +59,11 @@ TEST_P(EdgeFall, ABikeLeavingTheLandAnywhereIsCaughtByTheFloor) {
   engine::Prefab* bikePrefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
   ASSERT_NE(bikePrefab, nullptr) << content.errorText();
 
+  int crashes = 0;
+  const int observer = Vorlo::GameEvents::GameEvent::addRaiseObserver([&](const Vorlo::GameEvents::GameEvent& event) {
+    if (event.name() == "Crash") ++crashes;
+  });
+
   // Off the middle of each side and off each corner, riding straight out at 20 m/s.
   for (int side = 0; side < 8; ++side) {
     const float angle = static_cast<float>(side) * 45.0f;
@@ -75,6 +82,7 @@ TEST_P(EdgeFall, ABikeLeavingTheLandAnywhereIsCaughtByTheFloor) {
     input.setControl("<Gamepad>/buttonEast", 1.0f);
     loop.runFrame(engine::kFixedStepSeconds);
     body.setVelocity(out * 20.0f);
+    const int crashesBefore = crashes;
     float lowest = start.y;
     bool left = false;
     for (int i = 0; i < 500; ++i) {
@@ -87,9 +95,11 @@ TEST_P(EdgeFall, ABikeLeavingTheLandAnywhereIsCaughtByTheFloor) {
     EXPECT_GT(lowest, floorTop - 1.0f) << "the bike fell through or past the floor";
     EXPECT_LT(bike.transform().position().y, floorTop + 2.0f) << "the bike rests on the floor";
     EXPECT_LT(std::abs(body.velocity().y), 1.0f) << "the bike rests on the floor";
+    EXPECT_GE(crashes, crashesBefore + 1) << "leaving the land ends the attempt as a crash";
     scene.destroy(bike);
     scene.flushDestroyed();
   }
+  Vorlo::GameEvents::GameEvent::removeRaiseObserver(observer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, EdgeFall, ::testing::Range(1, 6), [](const auto& info) { return "Track" + std::to_string(info.param); });
