@@ -4,6 +4,8 @@
 #include "platform/ui/picture_description.h"
 #include "race/end_podium.h"
 #include "race/game_manager.h"
+#include "race/replay/run_recorder.h"
+#include "race/replay/run_replayer.h"
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
 #include "race/start_podium.h"
@@ -48,4 +50,16 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("chaseHeight", &TrackRide::chaseHeight)
       .method("Finished", &TrackRide::Finished)
       .method("Crashed", &TrackRide::Crashed);
+
+  registry.add<RunRecorder>("RunRecorder")
+      .field("riderHips", &RunRecorder::riderHips)
+      .field("Timer", &RunRecorder::Timer)
+      .field("maxPoseInterval", &RunRecorder::maxPoseInterval)
+      .field("poseSpeedChange", &RunRecorder::poseSpeedChange)
+      .field("poseSteerChange", &RunRecorder::poseSteerChange)
+      .field("reserveSeconds", &RunRecorder::reserveSeconds)
+      .method("Finished", &RunRecorder::Finished)
+      .method("Crashed", &RunRecorder::Crashed)
+      .method("EndAttempt", &RunRecorder::EndAttempt);
+  registry.add<RunReplayer>("RunReplayer");
 }
