@@ -217,6 +217,8 @@ void readPoses(Reader& r, std::uint32_t endStep, std::vector<PoseSample>& poses)
 
 }  // namespace
 
+std::uint32_t runFileChecksum(std::string_view bytes) { return crc32(bytes.substr(0, bytes.size() < 4 ? 0 : bytes.size() - 4)); }
+
 std::string encodeRun(const Run& run) {
   std::string out;
   out.reserve(64 + run.inputs.size() * 4 + run.poses.size() * kPoseBytes);

@@ -36,5 +36,8 @@ struct RunDecode {
 std::string encodeRun(const Run& run);
 // The run in `bytes`, or why they are refused.
 RunDecode decodeRun(std::string_view bytes);
+// The checksum a file of these bytes ends with (CRC-32 of all but its last four bytes), for tools
+// that patch a file and for fuzzing the decoder beyond its checksum.
+std::uint32_t runFileChecksum(std::string_view bytes);
 
 }  // namespace replay

@@ -7,10 +7,10 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/world/ground_layout.h"
 #include "race/game_manager.h"
 #include "race/replay/pose_bits.h"
 #include "race/replay/run_session.h"
+#include "race/track_road.h"
 #include "vehicle/bicycle_controller.h"
 
 namespace {
@@ -36,9 +36,7 @@ void RunRecorder::awake() {
 }
 
 void RunRecorder::start() {
-  if (engine::GameObject* terrain = scene().findWithTag("Terrain")) {
-    if (auto* layout = terrain->getComponent<engine::GroundLayout>()) road_ = replay::RoadProgress(layout->road.points);
-  }
+  if (const TrackRoadLine road = findTrackRoad(scene()); road.centreLine) road_ = replay::RoadProgress(*road.centreLine);
   if (auto* session = replay::RunSession::find(scene())) session->recording = this;
 }
 

@@ -50,6 +50,8 @@ const char* const kSteadyRide = R"({"steps": [
   {"at": 1.5, "hold": "<Keyboard>/a"},
   {"at": 2.0, "release": "<Keyboard>/a"},
   {"at": 4, "quit": true}]})";
+// The track autopilot rides track 1 to its finish (some 27 s) through the real input path.
+const char* const kTrackRide = R"({"steps": [{"at": 0, "autopilot": true}, {"at": 32, "quit": true}]})";
 // Leaning hard at speed takes it over: the run ends in a crash.
 const char* const kCrashingRide = R"({"steps": [
   {"at": 0.5, "hold": "<Keyboard>/shift"},
@@ -61,15 +63,21 @@ const char* const kCrashingRide = R"({"steps": [
 TEST(ReplayRun, ARecordedRideReSimulatesToTheSameStepAndPoseBitForBit) {
   const struct {
     const char* name;
+    const char* scene;
     const char* script;
     const char* outcome;
-  } rides[] = {{"steady", kSteadyRide, "stopped"}, {"crashing", kCrashingRide, "crashed"}};
+  } rides[] = {{"to the finish", "--scene trackride --track 1", kTrackRide, "finished"},
+               {"steady", "--scene testground", kSteadyRide, "stopped"},
+               {"crashing", "--scene testground", kCrashingRide, "crashed"}};
+  // A data folder of its own: a finished run is kept as the track's best beside the store.
+  const std::string data = tempPath("replay-data");
+  std::filesystem::create_directories(data);
+  const std::string prefs = " --prefs " + data + "/prefs.db";
   for (const auto& ride : rides) {
     const std::string script = tempPath("ride.json"), run = tempPath("ride.bkrun");
     const std::string recordTrace = tempPath("record.jsonl"), replayTrace = tempPath("replay.jsonl");
     writeText(script, ride.script);
-    const std::string prefs = " --prefs " + tempPath("prefs.db");
-    ASSERT_EQ(runBikegame("--headless --scene testground --seed 5" + prefs + " --script " + script + " --record " + run +
+    ASSERT_EQ(runBikegame("--headless " + std::string(ride.scene) + " --seed 5" + prefs + " --script " + script + " --record " + run +
                           " --trace " + recordTrace),
               0)
         << ride.name;
@@ -87,6 +95,8 @@ TEST(ReplayRun, ARecordedRideReSimulatesToTheSameStepAndPoseBitForBit) {
     EXPECT_TRUE(logged(replayed, "with the recorded final pose, bit for bit")) << ride.name;
     for (const auto& path : {script, run, recordTrace, replayTrace}) std::filesystem::remove(path);
   }
+  EXPECT_TRUE(std::filesystem::exists(data + "/best-run-track-1.bkrun")) << "the finish is kept as the track's best";
+  std::filesystem::remove_all(data);
 }
 
 TEST(ReplayRun, ARunOfOtherPhysicsPlaysItsPosesAndSaysSo) {

@@ -45,16 +45,11 @@ replay::Run sampleRun() {
   return run;
 }
 
-// The bytes with their checksum made to match again (CRC-32), so only the decoder's own checks of
-// the values can refuse them.
+// The bytes with their checksum made to match again, so only the decoder's own checks of the
+// values can refuse them.
 std::string resealed(std::string bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
-    c ^= static_cast<std::uint8_t>(bytes[i]);
-    for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  c ^= 0xFFFFFFFFu;
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>((c >> (8 * i)) & 0xFFu);
+  const std::uint32_t crc = replay::runFileChecksum(bytes);
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>((crc >> (8 * i)) & 0xFFu);
   return bytes;
 }
 
