@@ -4,8 +4,10 @@
 #include "platform/ui/picture_description.h"
 #include "race/end_podium.h"
 #include "race/game_manager.h"
+#include "race/replay/run_ghost.h"
 #include "race/replay/run_recorder.h"
 #include "race/replay/run_replayer.h"
+#include "race/replay/split_label.h"
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
 #include "race/start_podium.h"
@@ -65,4 +67,16 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .method("Crashed", &RunRecorder::Crashed)
       .method("EndAttempt", &RunRecorder::EndAttempt);
   registry.add<RunReplayer>("RunReplayer");
+  registry.add<RunGhost>("RunGhost")
+      .field("Split", &RunGhost::Split)
+      .field("opacity", &RunGhost::opacity)
+      .field("tint", &RunGhost::tint)
+      .field("splitInterval", &RunGhost::splitInterval)
+      .method("GhostOn", static_cast<void (RunGhost::*)(bool)>(&RunGhost::GhostOn))
+      .method("RaceLastAttempt", &RunGhost::RaceLastAttempt);
+  registry.add<SplitLabel>("SplitLabel")
+      .field("Split", &SplitLabel::Split)
+      .field("label", &SplitLabel::label)
+      .field("aheadColor", &SplitLabel::aheadColor)
+      .field("behindColor", &SplitLabel::behindColor);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "race/replay/pose_track.h"
+#include "race/replay/split_label.h"
 
 namespace {
 
@@ -48,4 +49,13 @@ TEST(PoseTrack, TheSplitIsNegativeAheadOfTheGhostAndPositiveBehindIt) {
     EXPECT_NEAR(replay::splitSeconds(ghost, c.distance, c.seconds, kStep), c.split, 1e-4f) << c.distance << " m at " << c.seconds << " s";
   }
   EXPECT_TRUE(std::isnan(replay::splitSeconds(ghost, 150.0f, 20.0f, kStep))) << "beyond where the ghost got: no split";
+}
+
+TEST(PoseTrack, TheSplitIsWrittenWithItsSign) {
+  const struct {
+    float seconds;
+    const char* text;
+  } cases[] = {{-0.42f, "\u22120.42"}, {1.05f, "+1.05"}, {0.0f, "0.00"}, {-0.001f, "0.00"}, {12.345f, "+12.35"}};
+  for (const auto& c : cases) EXPECT_EQ(formatSplit(c.seconds), c.text) << c.seconds;
+  EXPECT_EQ(formatSplit(std::nanf("")), "") << "no split: nothing shown";
 }
