@@ -78,6 +78,15 @@ void RunRecorder::Finished() { end(replay::RunOutcome::Finished); }
 void RunRecorder::Crashed() { end(replay::RunOutcome::Crashed); }
 void RunRecorder::EndAttempt() { end(replay::RunOutcome::Unfinished); }
 
+void RunRecorder::RecordAnew() {
+  run_.header = {};
+  run_.inputs.clear();
+  run_.poses.clear();
+  lastPoseStep_ = 0;
+  ended_ = false;
+  if (auto* session = replay::RunSession::find(scene())) session->recording = this;
+}
+
 void RunRecorder::end(replay::RunOutcome outcome) {
   // A recorder switched off (a bike that plays recorded poses) has nothing to end.
   if (ended_ || !enabled()) return;

@@ -41,6 +41,9 @@ class RunRecorder final : public engine::Component {
   void Crashed();
   // Ends the attempt here, unfinished (a replay out of inputs, the game stopping).
   void EndAttempt();
+  // Starts recording a new attempt of the same bike from its next step; the run so far is dropped
+  // (its buffers are kept).
+  void RecordAnew();
 
   // The run so far (its header is filled when the attempt ends).
   const replay::Run& run() const { return run_; }
