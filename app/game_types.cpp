@@ -1,7 +1,9 @@
 #include "app/game_types.h"
 
+#include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
+#include "input/key_shortcut.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -35,6 +37,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerInputTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace app
