@@ -1,5 +1,6 @@
 #include "race/replay/run_ghost.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/log.h"
@@ -54,7 +55,7 @@ void RunGhost::update() {
     return;
   }
   if (!model_ || !run_) return;
-  placeModel((scene().clock().time() - baseTime_) / scene().clock().fixedDeltaTime());
+  placeModel(ghostStepAt((scene().clock().time() - baseTime_) / scene().clock().fixedDeltaTime()));
   sinceSplit_ += scene().clock().deltaTime();
   if (sinceSplit_ >= splitInterval) {
     sinceSplit_ = 0.0f;
@@ -67,15 +68,28 @@ void RunGhost::beginAttempt(RunRecorder& recorder) {
   recorder_ = engine::Ref<RunRecorder>(recorder);
   const double dt = scene().clock().fixedDeltaTime();
   baseTime_ = scene().clock().time() - static_cast<double>(recorder.run().inputs.size()) * dt;
+  liveGo_ = -1;
+  liveScanned_ = 0;
   if (Split) Split->Value(std::numeric_limits<float>::quiet_NaN());
   if (!ghostOn_) return;
   const int track = GameManager::Instance ? GameManager::currentTrackLoaded : replay::RunSession::of(scene()).track;
   run_ = runFor(track);
   if (!run_ || run_->poses.empty()) return;
+  ghostGo_ = 0;
+  while (ghostGo_ < run_->inputs.size() && !run_->inputs[ghostGo_].inputEnabled) ++ghostGo_;
   engine::GameObject& model = replay::buildGhostModel(recorder.gameObject(), "Ghost", opacity, tint);
   model_ = engine::Ref<engine::GameObject>(model);
   if (engine::Transform* hips = model.transform().find("Rider/Hips")) modelHips_ = engine::Ref<engine::Transform>(*hips);
-  placeModel((scene().clock().time() - baseTime_) / dt);
+  placeModel(ghostStepAt((scene().clock().time() - baseTime_) / dt));
+}
+
+double RunGhost::ghostStepAt(double liveStep) {
+  const std::vector<replay::InputStep>& inputs = recorder_->run().inputs;
+  for (; liveGo_ < 0 && liveScanned_ < inputs.size(); ++liveScanned_) {
+    if (inputs[liveScanned_].inputEnabled) liveGo_ = static_cast<long long>(liveScanned_);
+  }
+  if (liveGo_ < 0) return std::min(liveStep, static_cast<double>(ghostGo_));
+  return static_cast<double>(ghostGo_) + liveStep - static_cast<double>(liveGo_);
 }
 
 void RunGhost::placeModel(double step) {
@@ -88,8 +102,10 @@ void RunGhost::publishSplit(const RunRecorder& recorder) {
   if (!Split || recorder.run().poses.empty()) return;
   const replay::PoseSample& live = recorder.run().poses.back();
   if (live.distance < kSplitFromDistance) return;
+  if (liveGo_ < 0) return;
   const float dt = scene().clock().fixedDeltaTime();
-  Split->Value(replay::splitSeconds(run_->poses, live.distance, static_cast<float>(live.step) * dt, dt));
+  const double ghostStep = ghostStepAt(static_cast<double>(live.step));
+  Split->Value(replay::splitSeconds(run_->poses, live.distance, static_cast<float>(ghostStep) * dt, dt));
 }
 
 void RunGhost::removeModel() {

@@ -1,6 +1,8 @@
 // The ghost: on every attempt at a track with a stored best run, a see-through bike and rider ride
-// that run alongside, from the moment the new bike appears (so through the countdown as the run
-// did), their pose interpolated between the recorded ones; nothing collides with it. It also
+// that run alongside, their pose interpolated between the recorded ones; nothing collides with it.
+// It waits on the start with the new bike through the countdown and sets off on the step the
+// bike's input is released ("GO"), as the run did on its own release, however long the wait before
+// was (a first load brings the HUD in, a restart does not). It also
 // publishes the live split: the time the rider is behind the ghost at the same distance along the
 // road (negative when ahead), a few times a second.
 //
@@ -52,6 +54,8 @@ class RunGhost final : public engine::Component {
   void beginAttempt(RunRecorder& recorder);
   void removeModel();
   void placeModel(double step);
+  // Steps of the ghost run that match the attempt's `liveStep` (fractional).
+  double ghostStepAt(double liveStep);
   void publishSplit(const RunRecorder& recorder);
   std::optional<replay::Run> runFor(int track) const;
 
@@ -62,6 +66,9 @@ class RunGhost final : public engine::Component {
   std::optional<replay::Run> raced_;        // chosen with RaceLastAttempt, for track racedTrack_
   int racedTrack_ = 0;
   double baseTime_ = 0.0;                   // game time of the attempt's step 0 (s)
+  std::size_t ghostGo_ = 0;                 // the ghost run's first step with input released
+  long long liveGo_ = -1;                   // the attempt's, once it has come (-1 before)
+  std::size_t liveScanned_ = 0;             // the attempt's steps looked at for it
   float sinceSplit_ = 0.0f;
   bool ghostOn_ = true;
 };
