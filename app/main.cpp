@@ -15,8 +15,8 @@
 #include "app/frontend/frontend.h"
 #include "app/lifecycle/app_lifecycle.h"
 #include "app/scene_catalog.h"
-#include "app/shutdown_signals.h"
 #include "app/script/script_runner.h"
+#include "app/shutdown_signals.h"
 #include "app/trace_writer.h"
 #include "app/wiring/content_scenes.h"
 #include "app/wiring/game_script_host.h"
@@ -31,10 +31,10 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/files/content_files.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_floor.h"
-#include "platform/core/system_order.h"
 
 #ifndef BIKEGAME_VERSION
 #define BIKEGAME_VERSION "0.0.0"

@@ -34,7 +34,8 @@ std::string hex(std::uint64_t value) {
 ReplayLoad loadReplay(const std::string& path) {
   ReplayLoad load;
   const std::filesystem::path file = std::filesystem::absolute(path);
-  const engine::FileRead read = engine::readCheckedFile(file.parent_path(), file.filename().string(), replay::kMaxRunFileBytes);
+  const engine::FileRead read =
+      engine::readCheckedFile(file.parent_path(), file.filename().string(), replay::kMaxRunFileBytes);
   if (!read.ok) {
     load.error = "the run file '" + path + "' cannot be read: " + read.error;
     return load;
@@ -63,12 +64,14 @@ void installRunSession(engine::Scene& scene, const Options& options, const std::
   stamp.scene = sceneName;
   stamp.seed = options.seed;
   stamp.frameSeconds = options.headless ? options.frameSeconds.value_or(kDefaultHeadlessFrameSeconds) : 0.0;
-  if (const auto* files = scene.services().get<engine::ContentFiles>()) stamp.physicsVersion = replay::physicsVersion(*files, track, sceneName);
+  if (const auto* files = scene.services().get<engine::ContentFiles>())
+    stamp.physicsVersion = replay::physicsVersion(*files, track, sceneName);
   const auto* prefs = scene.services().get<engine::PreferenceStore>();
   std::filesystem::path folder;
   if (prefs && prefs->isPersistent()) folder = replay::BestRunStore::folderBeside(prefs->path());
   const std::uint64_t thisPhysics = stamp.physicsVersion;
-  auto* session = scene.services().add(std::make_unique<replay::RunSession>(std::move(stamp), replay::BestRunStore(folder)));
+  auto* session =
+      scene.services().add(std::make_unique<replay::RunSession>(std::move(stamp), replay::BestRunStore(folder)));
   session->track = track;
   if (!replayRun) return;
   const std::uint64_t recorded = replayRun->header.physicsVersion;
@@ -77,8 +80,8 @@ void installRunSession(engine::Scene& scene, const Options& options, const std::
                       " steps from the recorded inputs (the physics version matches)");
     session->startReplay(std::move(*replayRun), replay::ReplayMode::Resimulate);
   } else {
-    engine::Log::info("Replay: playing the recorded poses: the run has physics version " + hex(recorded) + ", this game " +
-                      hex(thisPhysics));
+    engine::Log::info("Replay: playing the recorded poses: the run has physics version " + hex(recorded) +
+                      ", this game " + hex(thisPhysics));
     session->startReplay(std::move(*replayRun), replay::ReplayMode::PlayPoses);
   }
 }

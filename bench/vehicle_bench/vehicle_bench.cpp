@@ -221,8 +221,11 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
-      {"BM_BikeStep", BM_BikeStep},       {"BM_BikeStepUnrecorded", BM_BikeStepUnrecorded}, {"BM_BareBulletStep", BM_BareBulletStep},
-      {"BM_VehicleStep", BM_VehicleStep}, {"BM_BareVehicleBulletStep", BM_BareVehicleBulletStep},
+      {"BM_BikeStep", BM_BikeStep},
+      {"BM_BikeStepUnrecorded", BM_BikeStepUnrecorded},
+      {"BM_BareBulletStep", BM_BareBulletStep},
+      {"BM_VehicleStep", BM_VehicleStep},
+      {"BM_BareVehicleBulletStep", BM_BareVehicleBulletStep},
       {"BM_BulletRaycastVehicleStep", BM_BulletRaycastVehicleStep}};
   for (const auto& [name, run] : cases) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run);

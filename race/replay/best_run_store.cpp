@@ -48,7 +48,7 @@ std::string writeFileAtomically(const std::filesystem::path& path, const std::st
     syncFolder(path.parent_path());
     return {};
   }
-  const std::string why = written ? systemError("cannot replace " + path.string()) : failure;
+  std::string why = written ? systemError("cannot replace " + path.string()) : failure;
   ::unlink(temporary.c_str());
   return why;
 }
@@ -74,8 +74,8 @@ std::optional<Run> BestRunStore::load(int track) const {
   }
   RunDecode decoded = decodeRun(file.bytes);
   if (!decoded.ok) {
-    engine::Log::warning("Best run of track " + std::to_string(track) + " refused (" + (folder_ / fileName(track)).string() +
-                         "): " + decoded.error);
+    engine::Log::warning("Best run of track " + std::to_string(track) + " refused (" +
+                         (folder_ / fileName(track)).string() + "): " + decoded.error);
     return std::nullopt;
   }
   return std::move(decoded.run);

@@ -6,7 +6,8 @@
 namespace replay {
 namespace {
 
-void copyBelow(engine::Scene& scene, const engine::Transform& from, engine::Transform& to, float opacity, const engine::Vec3& tint) {
+void copyBelow(engine::Scene& scene, const engine::Transform& from, engine::Transform& to, float opacity,
+               const engine::Vec3& tint) {
   for (const engine::Transform* child : from.children()) {
     const engine::GameObject& part = child->gameObject();
     if (!part.activeSelf()) continue;
@@ -27,7 +28,8 @@ void copyBelow(engine::Scene& scene, const engine::Transform& from, engine::Tran
 
 }  // namespace
 
-engine::GameObject& buildGhostModel(engine::GameObject& source, const char* name, float opacity, const engine::Vec3& tint) {
+engine::GameObject& buildGhostModel(engine::GameObject& source, const char* name, float opacity,
+                                    const engine::Vec3& tint) {
   engine::Scene& scene = source.scene();
   engine::Scene::ConstructionBatch batch(scene);
   engine::GameObject& root = scene.createObject(name);

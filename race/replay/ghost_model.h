@@ -10,6 +10,7 @@ namespace replay {
 
 // Builds the copy of `source` as a new root object named `name`; `opacity` 0..1, `tint` multiplies
 // the colours (a pale blue reads as "not the real bike").
-engine::GameObject& buildGhostModel(engine::GameObject& source, const char* name, float opacity, const engine::Vec3& tint);
+engine::GameObject& buildGhostModel(engine::GameObject& source, const char* name, float opacity,
+                                    const engine::Vec3& tint);
 
 }  // namespace replay

@@ -9,7 +9,17 @@ namespace replay {
 namespace {
 
 std::array<float, 7> bikeFloats(const PoseSample& p) {
-  return {p.bikePosition.x, p.bikePosition.y, p.bikePosition.z, p.bikeRotation.w, p.bikeRotation.x, p.bikeRotation.y, p.bikeRotation.z};
+  return {p.bikePosition.x, p.bikePosition.y, p.bikePosition.z, p.bikeRotation.w,
+          p.bikeRotation.x, p.bikeRotation.y, p.bikeRotation.z};
+}
+
+// The bits of the floats: "the same pose" means the same bits (-0 and 0 differ, as they would in a
+// later step).
+std::array<std::uint32_t, 7> bikeBits(const PoseSample& p) {
+  const std::array<float, 7> floats = bikeFloats(p);
+  std::array<std::uint32_t, 7> bits{};
+  std::memcpy(bits.data(), floats.data(), sizeof bits);
+  return bits;
 }
 
 }  // namespace
@@ -26,9 +36,6 @@ std::string poseBits(const PoseSample& pose) {
   return text;
 }
 
-bool sameBikePose(const PoseSample& a, const PoseSample& b) {
-  const auto x = bikeFloats(a), y = bikeFloats(b);
-  return std::memcmp(x.data(), y.data(), sizeof(float) * x.size()) == 0;
-}
+bool sameBikePose(const PoseSample& a, const PoseSample& b) { return bikeBits(a) == bikeBits(b); }
 
 }  // namespace replay

@@ -39,9 +39,11 @@ float RoadProgress::update(const engine::Vec3& position) {
   const engine::Vec2 p(position.x, position.z);
   std::size_t first = 0, last = points_.size() - 1;
   if (located_) {
-    first = static_cast<std::size_t>(std::lower_bound(lengths_.begin(), lengths_.end(), progress_ - kBehind) - lengths_.begin());
+    first = static_cast<std::size_t>(std::lower_bound(lengths_.begin(), lengths_.end(), progress_ - kBehind) -
+                                     lengths_.begin());
     first = first > 0 ? first - 1 : 0;
-    last = static_cast<std::size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), progress_ + kAhead) - lengths_.begin());
+    last = static_cast<std::size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), progress_ + kAhead) -
+                                    lengths_.begin());
     last = std::min(last, points_.size() - 1);
     if (last <= first) last = std::min(first + 1, points_.size() - 1);
   }

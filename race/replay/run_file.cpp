@@ -74,7 +74,8 @@ class Reader {
     using U = std::make_unsigned_t<T>;
     if (!need(sizeof(T), what)) return T{};
     U bits = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(static_cast<std::uint8_t>(bytes_[at_ + i])) << (8 * i);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+      bits |= static_cast<U>(static_cast<std::uint8_t>(bytes_[at_ + i])) << (8 * i);
     at_ += sizeof(T);
     return static_cast<T>(bits);
   }
@@ -104,7 +105,8 @@ class Reader {
   engine::Quat quat(const char* what) {
     const float w = f32(what), x = f32(what), y = f32(what), z = f32(what);
     const engine::Quat q(w, x, y, z);
-    if (!failed() && std::abs(glm::length(q) - 1.0f) > 1e-3f) fail(std::string("a rotation that is not a unit quaternion in ") + what);
+    if (!failed() && std::abs(glm::length(q) - 1.0f) > 1e-3f)
+      fail(std::string("a rotation that is not a unit quaternion in ") + what);
     return q;
   }
 
@@ -175,7 +177,8 @@ void readInputs(Reader& r, std::uint32_t endStep, std::vector<InputStep>& inputs
   const char* what = "the input steps";
   const std::uint32_t groups = r.integer<std::uint32_t>(what);
   if (r.failed()) return;
-  if (groups > endStep || static_cast<std::size_t>(groups) * kInputStepBytes > r.remaining()) return r.fail("truncated in the input steps");
+  if (groups > endStep || static_cast<std::size_t>(groups) * kInputStepBytes > r.remaining())
+    return r.fail("truncated in the input steps");
   inputs.reserve(endStep);
   for (std::uint32_t g = 0; g < groups && !r.failed(); ++g) {
     const std::uint32_t count = r.integer<std::uint32_t>(what);
@@ -184,9 +187,11 @@ void readInputs(Reader& r, std::uint32_t endStep, std::vector<InputStep>& inputs
     s.accelerate = r.f32(what), s.brake = r.f32(what), s.smoothingSeconds = r.f32(what);
     const std::uint8_t enabled = r.integer<std::uint8_t>(what);
     if (r.failed()) return;
-    if (count == 0 || count > endStep - inputs.size()) return r.fail("input steps that do not add up to the run's length");
-    if (enabled > 1 || std::abs(s.move.x) > 1.0f || std::abs(s.move.y) > 1.0f || s.accelerate < 0.0f || s.accelerate > 1.0f ||
-        s.brake < 0.0f || s.brake > 1.0f || s.smoothingSeconds < 0.0f || s.smoothingSeconds > 1.0f)
+    if (count == 0 || count > endStep - inputs.size())
+      return r.fail("input steps that do not add up to the run's length");
+    if (enabled > 1 || std::abs(s.move.x) > 1.0f || std::abs(s.move.y) > 1.0f || s.accelerate < 0.0f ||
+        s.accelerate > 1.0f || s.brake < 0.0f || s.brake > 1.0f || s.smoothingSeconds < 0.0f ||
+        s.smoothingSeconds > 1.0f)
       return r.fail("an input value out of range");
     s.inputEnabled = enabled == 1;
     inputs.insert(inputs.end(), count, s);
@@ -199,7 +204,8 @@ void readPoses(Reader& r, std::uint32_t endStep, std::vector<PoseSample>& poses)
   const std::uint32_t count = r.integer<std::uint32_t>(what);
   if (r.failed()) return;
   if (count == 0) return r.fail("a run without poses");
-  if (count > endStep + 1u || static_cast<std::size_t>(count) * kPoseBytes > r.remaining()) return r.fail("truncated in the pose samples");
+  if (count > endStep + 1u || static_cast<std::size_t>(count) * kPoseBytes > r.remaining())
+    return r.fail("truncated in the pose samples");
   poses.reserve(count);
   for (std::uint32_t i = 0; i < count && !r.failed(); ++i) {
     PoseSample p;
@@ -217,7 +223,9 @@ void readPoses(Reader& r, std::uint32_t endStep, std::vector<PoseSample>& poses)
 
 }  // namespace
 
-std::uint32_t runFileChecksum(std::string_view bytes) { return crc32(bytes.substr(0, bytes.size() < 4 ? 0 : bytes.size() - 4)); }
+std::uint32_t runFileChecksum(std::string_view bytes) {
+  return crc32(bytes.substr(0, bytes.size() < 4 ? 0 : bytes.size() - 4));
+}
 
 std::string encodeRun(const Run& run) {
   std::string out;
@@ -241,14 +249,16 @@ std::string encodeRun(const Run& run) {
 RunDecode decodeRun(std::string_view bytes) {
   RunDecode result;
   if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic) {
-    result.error = bytes.size() < kMagic.size() + 4 && kMagic.substr(0, bytes.size()) == bytes ? "truncated before its header"
-                                                                                              : "not a run file";
+    result.error = bytes.size() < kMagic.size() + 4 && kMagic.substr(0, bytes.size()) == bytes
+                       ? "truncated before its header"
+                       : "not a run file";
     return result;
   }
   Reader prefix(bytes.substr(kMagic.size(), 4));
   const auto version = prefix.integer<std::uint16_t>("the format version");
   if (version != kRunFormatVersion) {
-    result.error = "format version " + std::to_string(version) + "; this game reads version " + std::to_string(kRunFormatVersion);
+    result.error =
+        "format version " + std::to_string(version) + "; this game reads version " + std::to_string(kRunFormatVersion);
     return result;
   }
   if (bytes.size() < kMagic.size() + 8) {

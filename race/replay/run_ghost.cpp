@@ -79,7 +79,8 @@ void RunGhost::beginAttempt(RunRecorder& recorder) {
   while (ghostGo_ < run_->inputs.size() && !run_->inputs[ghostGo_].inputEnabled) ++ghostGo_;
   engine::GameObject& model = replay::buildGhostModel(recorder.gameObject(), "Ghost", opacity, tint);
   model_ = engine::Ref<engine::GameObject>(model);
-  if (engine::Transform* hips = model.transform().find("Rider/Hips")) modelHips_ = engine::Ref<engine::Transform>(*hips);
+  if (engine::Transform* hips = model.transform().find("Rider/Hips"))
+    modelHips_ = engine::Ref<engine::Transform>(*hips);
   placeModel(ghostStepAt((scene().clock().time() - baseTime_) / dt));
 }
 
@@ -95,7 +96,8 @@ double RunGhost::ghostStepAt(double liveStep) {
 void RunGhost::placeModel(double step) {
   const replay::PoseSample pose = replay::poseAt(run_->poses, step);
   model_->transform().setPositionAndRotation(pose.bikePosition, pose.bikeRotation);
-  if (modelHips_ && glm::length(pose.riderRotation) > 0.5f) modelHips_->setPositionAndRotation(pose.riderPosition, pose.riderRotation);
+  if (modelHips_ && glm::length(pose.riderRotation) > 0.5f)
+    modelHips_->setPositionAndRotation(pose.riderPosition, pose.riderRotation);
 }
 
 void RunGhost::publishSplit(const RunRecorder& recorder) {

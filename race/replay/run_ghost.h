@@ -28,10 +28,10 @@ class RunGhost final : public engine::Component {
   static constexpr const char* kGhostKey = "Ghost";
 
   // --- Set in the editor ---
-  engine::Ref<FloatVariable> Split;  // receives the live split (s); NaN while there is none; optional
-  float opacity = 0.35f;             // of the ghost's surfaces (0..1)
+  engine::Ref<FloatVariable> Split;     // receives the live split (s); NaN while there is none; optional
+  float opacity = 0.35f;                // of the ghost's surfaces (0..1)
   engine::Vec3 tint{0.6f, 0.8f, 1.0f};  // multiplies the ghost's colours
-  float splitInterval = 0.25f;       // time between two split updates (s)
+  float splitInterval = 0.25f;          // time between two split updates (s)
 
   // The Ghost setting; setting it stores it and saves the store at once.
   bool GhostOn() const { return ghostOn_; }
@@ -59,16 +59,16 @@ class RunGhost final : public engine::Component {
   void publishSplit(const RunRecorder& recorder);
   std::optional<replay::Run> runFor(int track) const;
 
-  engine::Ref<RunRecorder> recorder_;       // the attempt the ghost rides beside
+  engine::Ref<RunRecorder> recorder_;  // the attempt the ghost rides beside
   engine::Ref<engine::GameObject> model_;
   engine::Ref<engine::Transform> modelHips_;
   std::optional<replay::Run> run_;
-  std::optional<replay::Run> raced_;        // chosen with RaceLastAttempt, for track racedTrack_
+  std::optional<replay::Run> raced_;  // chosen with RaceLastAttempt, for track racedTrack_
   int racedTrack_ = 0;
-  double baseTime_ = 0.0;                   // game time of the attempt's step 0 (s)
-  std::size_t ghostGo_ = 0;                 // the ghost run's first step with input released
-  long long liveGo_ = -1;                   // the attempt's, once it has come (-1 before)
-  std::size_t liveScanned_ = 0;             // the attempt's steps looked at for it
+  double baseTime_ = 0.0;        // game time of the attempt's step 0 (s)
+  std::size_t ghostGo_ = 0;      // the ghost run's first step with input released
+  long long liveGo_ = -1;        // the attempt's, once it has come (-1 before)
+  std::size_t liveScanned_ = 0;  // the attempt's steps looked at for it
   float sinceSplit_ = 0.0f;
   bool ghostOn_ = true;
 };

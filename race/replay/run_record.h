@@ -26,11 +26,11 @@ struct InputStep {
 
 // Where the bike and the rider were after a fixed step.
 struct PoseSample {
-  std::uint32_t step = 0;             // fixed steps since the attempt began
-  float distance = 0.0f;              // along the track's road from its start (m)
-  engine::Vec3 bikePosition{0.0f};    // world (m)
+  std::uint32_t step = 0;           // fixed steps since the attempt began
+  float distance = 0.0f;            // along the track's road from its start (m)
+  engine::Vec3 bikePosition{0.0f};  // world (m)
   engine::Quat bikeRotation{1, 0, 0, 0};
-  engine::Vec3 riderPosition{0.0f};   // the rider's hips, world (m)
+  engine::Vec3 riderPosition{0.0f};  // the rider's hips, world (m)
   engine::Quat riderRotation{1, 0, 0, 0};
 };
 
@@ -38,22 +38,22 @@ struct PoseSample {
 enum class RunOutcome : std::uint8_t { Unfinished = 0, Finished = 1, Crashed = 2 };
 
 struct RunHeader {
-  std::string gameVersion;          // the game that recorded it ("0.3.1")
-  std::uint64_t physicsVersion = 0; // changes with the ride model and with the track's collision
-  std::int32_t track = 0;           // counted from 1; 0 for a scene without a track
-  std::string scene;                // the scene it was ridden in ("testground", "trackride", ...)
-  std::uint64_t seed = 1;           // the run's --seed
-  double frameSeconds = 0.0;        // fixed frame duration of a headless run; 0 for a window (s)
+  std::string gameVersion;           // the game that recorded it ("0.3.1")
+  std::uint64_t physicsVersion = 0;  // changes with the ride model and with the track's collision
+  std::int32_t track = 0;            // counted from 1; 0 for a scene without a track
+  std::string scene;                 // the scene it was ridden in ("testground", "trackride", ...)
+  std::uint64_t seed = 1;            // the run's --seed
+  double frameSeconds = 0.0;         // fixed frame duration of a headless run; 0 for a window (s)
   RunOutcome outcome = RunOutcome::Unfinished;
-  std::uint32_t endStep = 0;        // fixed steps from the start to the end (finish, crash or stop)
-  float finishSeconds = 0.0f;       // time ridden to the finish (s); 0 unless finished
-  std::int64_t recordedAt = 0;      // when it was recorded (seconds since 1970, UTC)
+  std::uint32_t endStep = 0;    // fixed steps from the start to the end (finish, crash or stop)
+  float finishSeconds = 0.0f;   // time ridden to the finish (s); 0 unless finished
+  std::int64_t recordedAt = 0;  // when it was recorded (seconds since 1970, UTC)
 };
 
 struct Run {
   RunHeader header;
-  std::vector<InputStep> inputs;   // one per fixed step, from step 0
-  std::vector<PoseSample> poses;   // increasing steps; the last is the end pose
+  std::vector<InputStep> inputs;  // one per fixed step, from step 0
+  std::vector<PoseSample> poses;  // increasing steps; the last is the end pose
 };
 
 }  // namespace replay

@@ -36,7 +36,8 @@ void RunRecorder::awake() {
 }
 
 void RunRecorder::start() {
-  if (const TrackRoadLine road = findTrackRoad(scene()); road.centreLine) road_ = replay::RoadProgress(*road.centreLine);
+  if (const TrackRoadLine road = findTrackRoad(scene()); road.centreLine)
+    road_ = replay::RoadProgress(*road.centreLine);
   if (auto* session = replay::RunSession::find(scene())) session->recording = this;
 }
 
@@ -53,8 +54,8 @@ void RunRecorder::fixedUpdate() {
   const float speed = glm::length(body_->velocity());
   const float steer = controller_->customSteerAxis;
   const float sinceLast = static_cast<float>(step - lastPoseStep_) * scene().clock().fixedDeltaTime();
-  if (run_.poses.empty() || sinceLast >= maxPoseInterval - 1e-4f || std::abs(speed - lastPoseSpeed_) >= poseSpeedChange ||
-      std::abs(steer - lastPoseSteer_) >= poseSteerChange) {
+  if (run_.poses.empty() || sinceLast >= maxPoseInterval - 1e-4f ||
+      std::abs(speed - lastPoseSpeed_) >= poseSpeedChange || std::abs(steer - lastPoseSteer_) >= poseSteerChange) {
     samplePose(step);
     lastPoseSpeed_ = speed, lastPoseSteer_ = steer, lastPoseStep_ = step;
   }
@@ -99,7 +100,8 @@ void RunRecorder::end(replay::RunOutcome outcome) {
   header.track = GameManager::Instance ? GameManager::currentTrackLoaded : (session ? session->track : 0);
   header.outcome = outcome;
   header.endStep = steps;
-  const float ridden = Timer && Timer->Value() > 0.0f ? Timer->Value() : static_cast<float>(steps) * scene().clock().fixedDeltaTime();
+  const float ridden =
+      Timer && Timer->Value() > 0.0f ? Timer->Value() : static_cast<float>(steps) * scene().clock().fixedDeltaTime();
   header.finishSeconds = outcome == replay::RunOutcome::Finished ? ridden : 0.0f;
   header.recordedAt = static_cast<std::int64_t>(std::time(nullptr));
   engine::Log::info(std::string("Run ") + outcomeName(outcome) + " at step " + std::to_string(steps) + "; final pose " +

@@ -6,7 +6,8 @@
 
 namespace replay {
 
-RunSession::RunSession(RunHeader stamp, BestRunStore bestRuns) : stamp_(std::move(stamp)), bestRuns_(std::move(bestRuns)) {}
+RunSession::RunSession(RunHeader stamp, BestRunStore bestRuns)
+    : stamp_(std::move(stamp)), bestRuns_(std::move(bestRuns)) {}
 
 RunSession& RunSession::of(const engine::Scene& scene) { return scene.services().require<RunSession>(); }
 RunSession* RunSession::find(const engine::Scene& scene) { return scene.services().get<RunSession>(); }
@@ -19,7 +20,8 @@ std::string compareResimulation(const Run& recorded, const Run& again) {
   if (again.header.endStep != recorded.header.endStep || again.header.outcome != recorded.header.outcome) {
     return "Replay: the re-simulation differs: it ended at step " + steps + " (outcome " +
            std::to_string(static_cast<int>(again.header.outcome)) + "), the recording at step " +
-           std::to_string(recorded.header.endStep) + " (outcome " + std::to_string(static_cast<int>(recorded.header.outcome)) + ")";
+           std::to_string(recorded.header.endStep) + " (outcome " +
+           std::to_string(static_cast<int>(recorded.header.outcome)) + ")";
   }
   if (!sameBikePose(again.poses.back(), recorded.poses.back())) {
     const float off = glm::distance(again.poses.back().bikePosition, recorded.poses.back().bikePosition);

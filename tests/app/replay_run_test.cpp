@@ -77,8 +77,8 @@ TEST(ReplayRun, ARecordedRideReSimulatesToTheSameStepAndPoseBitForBit) {
     const std::string script = tempPath("ride.json"), run = tempPath("ride.bkrun");
     const std::string recordTrace = tempPath("record.jsonl"), replayTrace = tempPath("replay.jsonl");
     writeText(script, ride.script);
-    ASSERT_EQ(runBikegame("--headless " + std::string(ride.scene) + " --seed 5" + prefs + " --script " + script + " --record " + run +
-                          " --trace " + recordTrace),
+    ASSERT_EQ(runBikegame("--headless " + std::string(ride.scene) + " --seed 5" + prefs + " --script " + script +
+                          " --record " + run + " --trace " + recordTrace),
               0)
         << ride.name;
     const RunEnd recorded = runEndIn(readTrace(recordTrace));

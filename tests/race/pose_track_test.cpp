@@ -46,7 +46,8 @@ TEST(PoseTrack, TheSplitIsNegativeAheadOfTheGhostAndPositiveBehindIt) {
       {30.5f, 3.0f, -0.05f},   // between two of its poses
   };
   for (const auto& c : cases) {
-    EXPECT_NEAR(replay::splitSeconds(ghost, c.distance, c.seconds, kStep), c.split, 1e-4f) << c.distance << " m at " << c.seconds << " s";
+    EXPECT_NEAR(replay::splitSeconds(ghost, c.distance, c.seconds, kStep), c.split, 1e-4f)
+        << c.distance << " m at " << c.seconds << " s";
   }
   EXPECT_TRUE(std::isnan(replay::splitSeconds(ghost, 150.0f, 20.0f, kStep))) << "beyond where the ghost got: no split";
 }

@@ -11,7 +11,6 @@ namespace {
 using replay::decodeRun;
 using replay::encodeRun;
 
-
 replay::Run sampleRun() {
   replay::Run run;
   run.header.gameVersion = "0.1.0";

@@ -152,14 +152,28 @@ struct LitUniforms {
       unlit, specular, cameraPosition, toSun, sunColor, ambientSky, ambientGround, fogColor, fogDensity, shadowMap,
       shadowTaps, shadowTexel, opacity;
   explicit LitUniforms(const Program& p)
-      : model(p.uniform("uModel")), normalMatrix(p.uniform("uNormalMatrix")), viewProj(p.uniform("uViewProj")),
-        lightViewProj(p.uniform("uLightViewProj")), shadowNormalOffset(p.uniform("uShadowNormalOffset")),
-        baseColor(p.uniform("uBaseColor")), texture(p.uniform("uTexture")), hasTexture(p.uniform("uHasTexture")),
-        textureScale(p.uniform("uTextureScale")), unlit(p.uniform("uUnlit")), specular(p.uniform("uSpecular")),
-        cameraPosition(p.uniform("uCameraPosition")), toSun(p.uniform("uToSun")), sunColor(p.uniform("uSunColor")),
-        ambientSky(p.uniform("uAmbientSky")), ambientGround(p.uniform("uAmbientGround")),
-        fogColor(p.uniform("uFogColor")), fogDensity(p.uniform("uFogDensity")), shadowMap(p.uniform("uShadowMap")),
-        shadowTaps(p.uniform("uShadowTaps")), shadowTexel(p.uniform("uShadowTexel")), opacity(p.uniform("uOpacity")) {}
+      : model(p.uniform("uModel")),
+        normalMatrix(p.uniform("uNormalMatrix")),
+        viewProj(p.uniform("uViewProj")),
+        lightViewProj(p.uniform("uLightViewProj")),
+        shadowNormalOffset(p.uniform("uShadowNormalOffset")),
+        baseColor(p.uniform("uBaseColor")),
+        texture(p.uniform("uTexture")),
+        hasTexture(p.uniform("uHasTexture")),
+        textureScale(p.uniform("uTextureScale")),
+        unlit(p.uniform("uUnlit")),
+        specular(p.uniform("uSpecular")),
+        cameraPosition(p.uniform("uCameraPosition")),
+        toSun(p.uniform("uToSun")),
+        sunColor(p.uniform("uSunColor")),
+        ambientSky(p.uniform("uAmbientSky")),
+        ambientGround(p.uniform("uAmbientGround")),
+        fogColor(p.uniform("uFogColor")),
+        fogDensity(p.uniform("uFogDensity")),
+        shadowMap(p.uniform("uShadowMap")),
+        shadowTaps(p.uniform("uShadowTaps")),
+        shadowTexel(p.uniform("uShadowTexel")),
+        opacity(p.uniform("uOpacity")) {}
 };
 
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -485,7 +499,8 @@ class GlRenderBackend final : public RenderBackend {
     for (MeshRenderer* renderer : *frame_.meshes) {
       const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
       const Material& material = renderer->material();
-      if (!renderer->castShadows() || material.unlit || material.opacity < 1.0f || !mesh || mesh->indices.empty()) continue;
+      if (!renderer->castShadows() || material.unlit || material.opacity < 1.0f || !mesh || mesh->indices.empty())
+        continue;
       const GpuMesh& gpu = gpuMesh(mesh);
       const Mat4 model = renderer->transform().localToWorldMatrix();
       if (!visible(frustum, gpu.bounds, model)) continue;
