@@ -61,7 +61,7 @@ Options:
   --prefs PATH           where the preference store lives
   --config PATH|URL      where the remote configuration comes from
   --content DIR          load the game's data from DIR instead of content/
-  --track N              the track to ride (trackride, racetest), counted from 1
+  --track N              the track to ride (trackride, racetest, game), counted from 1
   --replay FILE          re-simulate a recorded run (or play its poses where the physics differs)
   --record FILE          write the run of the bike to FILE when the game stops
   --gl es|core           GL flavour: OpenGL ES 3.0 (as on phones) or desktop 3.3 core (default)
