@@ -30,6 +30,10 @@ BUTTON_H = 104
 _next = [1000]
 
 
+# The instant retry on the game object, which R, the gamepad's North button and the HUD's Retry call.
+RETRY = 16
+
+
 def new_id():
     _next[0] += 1
     return _next[0]
@@ -191,6 +195,8 @@ def hud():
             {"type": "SplitLabel", "fields": {"Split": {"asset": "variables/ghost-split"}, "label": {"ref": split}}}]),
         button("Pause", "II", mid, "PauseButton", (-90, -70), 110, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
                font=44),
+        button("Retry", "Retry", RETRY, "Retry", (-225, -70), 140, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
+               font=32),
         back_key(mid, "PauseButton"),
         {"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {
             "Response": [{"target": {"ref": mid}, "method": "PauseButton"}]}}]},
@@ -295,6 +301,10 @@ def game_object():
             "TrackDetails": [{"asset": r} for r, _ in TRACKS]}},
         {"type": "AdManager", "fields": {"AdDetails": {"asset": "ads/details"}}},
         {"type": "RunGhost", "fields": {"Split": {"asset": "variables/ghost-split"}}},
+        {"id": RETRY, "type": "InstantRetry", "fields": {
+            "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"}}},
+        {"type": "KeyShortcut", "fields": {"key": "<Keyboard>/r", "Response": [call(RETRY, "Retry")]}},
+        {"type": "KeyShortcut", "fields": {"key": "<Gamepad>/buttonNorth", "Response": [call(RETRY, "Retry")]}},
         {"type": "TrackStart", "fields": {"track": 1, "sceneHasTrack": True, "onlyWhenChosen": True}},
         {"id": 11, "type": "LoadLevelManager", "fields": {
             "Event": {"asset": "events/load-level"}, "Response": [call(11, "LoadLevel")],

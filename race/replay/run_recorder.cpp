@@ -41,7 +41,9 @@ void RunRecorder::start() {
   if (auto* session = replay::RunSession::find(scene())) session->recording = this;
 }
 
-void RunRecorder::onDestroy() {
+// A destroyed bike is disabled at once and released at the end of the frame: it leaves the session
+// at once, so nothing takes it for the attempt under way in between.
+void RunRecorder::onDisable() {
   auto* session = replay::RunSession::find(scene());
   if (session && session->recording == this) session->recording = nullptr;
 }

@@ -52,7 +52,7 @@ class RunRecorder final : public engine::Component {
   void awake() override;
   void start() override;
   void fixedUpdate() override;
-  void onDestroy() override;
+  void onDisable() override;
 
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
