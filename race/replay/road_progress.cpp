@@ -6,9 +6,9 @@
 namespace replay {
 namespace {
 // The window searched around the last answer (m): back a little for a bike that rolls back, ahead
-// further than a bike rides between two queries.
-constexpr float kBehind = 10.0f;
-constexpr float kAhead = 40.0f;
+// several times further than a bike rides between two queries (at most 0.1 s apart).
+constexpr float kBehind = 5.0f;
+constexpr float kAhead = 15.0f;
 }  // namespace
 
 RoadProgress::RoadProgress(const std::vector<engine::Vec3>& line) {
@@ -28,7 +28,8 @@ float RoadProgress::nearestIn(const engine::Vec2& p, std::size_t first, std::siz
     const engine::Vec2 ab = b - a;
     const float span = glm::dot(ab, ab);
     const float t = span > 0.0f ? std::clamp(glm::dot(p - a, ab) / span, 0.0f, 1.0f) : 0.0f;
-    const float d = glm::distance(p, a + t * ab);
+    const engine::Vec2 off = p - (a + t * ab);
+    const float d = glm::dot(off, off);  // squared: only the order matters
     if (d < best) best = d, at = lengths_[i] + t * (lengths_[i + 1] - lengths_[i]);
   }
   return at;
