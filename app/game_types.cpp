@@ -1,5 +1,6 @@
 #include "app/game_types.h"
 
+#include "ads/ads_types.h"
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
 #include "menus/menus_types.h"
@@ -7,6 +8,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
+#include "platform/input/input_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
@@ -26,6 +28,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  engine::registerInputTypes(registry);
   engine::registerWorldTypes(registry);
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
@@ -35,6 +38,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace app

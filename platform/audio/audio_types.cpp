@@ -24,6 +24,7 @@ void registerAudioTypes(TypeRegistry& registry) {
   registry.add<AudioSource>("AudioSource")
       .method("Play", &AudioSource::play)
       .method("Stop", &AudioSource::stop)
+      .method("SetPlaying", &AudioSource::setPlaying)
       .method("SetPitch", &AudioSource::setPitch)
       .method("SetVolume", &AudioSource::setVolume)
       .method("SetLoop", &AudioSource::setLoop)
