@@ -1,14 +1,14 @@
 #include "app/game_types.h"
 
-#include "ads/ads_types.h"
+#include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
+#include "input/key_shortcut.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
-#include "platform/input/input_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
@@ -28,7 +28,6 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
-  engine::registerInputTypes(registry);
   engine::registerWorldTypes(registry);
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
@@ -38,6 +37,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerInputTypes(registry);
   registerAdsTypes(registry);
 }
 

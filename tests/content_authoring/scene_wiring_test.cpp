@@ -1,5 +1,6 @@
 // The components that wire a test scene as data: a spawner that makes copies of a prefab on start,
-// on a call and on a key, with calls after each copy; a counter shown on a label and in the log.
+// on a call and on a key (through a keyboard shortcut), with calls after each copy; a counter shown
+// on a label and in the log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +40,7 @@ constexpr const char* kSpawnScene = R"({"objects": [
   {"name": "Spawn Point", "position": [1, 2, 3], "components": [
     {"id": 1, "type": "PrefabSpawner", "fields": {"prefab": {"prefab": "Test/Crate"}, "onSpawned": [
       {"target": {"ref": 2}, "method": "Add"}]}},
-    {"type": "OnKeyPress", "fields": {"key": "r", "onPressed": [{"target": {"ref": 1}, "method": "Spawn"}]}}]},
+    {"type": "KeyShortcut", "fields": {"key": "<Keyboard>/r", "Response": [{"target": {"ref": 1}, "method": "Spawn"}]}}]},
   {"name": "Count", "components": [
     {"id": 3, "type": "Text"},
     {"id": 2, "type": "CounterLabel", "fields": {"label": {"ref": 3}, "labelFormat": "copies: {0}",
@@ -89,19 +90,4 @@ TEST_F(SceneWiring, ASpawnerWithoutAPrefabSaysSoAndMakesNoCalls) {
   frames(1);
   EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
   EXPECT_EQ(scene.find("Empty Spawner")->getComponent<engine::CounterLabel>()->count(), 0);
-}
-
-TEST_F(SceneWiring, AKeyThatIsNoKeyboardKeyIsRefusedWithItsPlace) {
-  for (const char* key : {"rr", "leftStick", ""}) {
-    SCOPED_TRACE(key);
-    const std::string text =
-        std::string(R"({"root": {"name": "Keys", "components": [{"type": "OnKeyPress", "fields": {"key": ")") + key +
-        R"("}}]}})";
-    const int before = library.errors().count();
-    EXPECT_EQ(library.loadPrefabText(std::string("Test/Keys ") + key, text), nullptr);
-    ASSERT_GT(library.errors().count(), before);
-    const auto& refusal = library.errors().all()[static_cast<std::size_t>(before)];
-    EXPECT_EQ(refusal.path, "/root/components/0/fields/key");
-    EXPECT_NE(refusal.message.find("keyboard key"), std::string::npos) << refusal.message;
-  }
 }
