@@ -7,7 +7,6 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/value_range.h"
 #include "vehicle/bicycle_controller.h"
-#include "vehicle/bike_release.h"
 #include "vehicle/bike_sfx.h"
 #include "vehicle/bike_sounds.h"
 
@@ -44,9 +43,6 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
       .field("fFriction", &WheelFrictionSettings::fFriction, engine::ranges::kFriction)
       .field("rFriction", &WheelFrictionSettings::rFriction, engine::ranges::kFriction);
 
-  registry.add<BikeRelease>("BikeRelease")
-      .field("spawner", &BikeRelease::spawner)
-      .method("Release", &BikeRelease::Release);
   registry.add<BicycleController>("BicycleController")
       .method("AllowInputActions", &BicycleController::AllowInputActions)
       .method("ForceBrake", &BicycleController::ForceBrake)
