@@ -28,8 +28,9 @@ void registerAudioTypes(TypeRegistry& registry) {
       .method("SetPitch", &AudioSource::setPitch)
       .method("SetVolume", &AudioSource::setVolume)
       .method("SetLoop", &AudioSource::setLoop)
-      .property("clip", [](const AudioSource&) { return ClipDescription{}; },
-                [](AudioSource& s, const ClipDescription& d) { s.setClip(buildClip(d)); }, clipDescriptionProblem)
+      .property(
+          "clip", [](const AudioSource&) { return ClipDescription{}; },
+          [](AudioSource& s, const ClipDescription& d) { s.setClip(buildClip(d)); }, clipDescriptionProblem)
       .property("volume", &AudioSource::volume, &AudioSource::setVolume, volumeProblem)
       .property("pitch", &AudioSource::pitch, &AudioSource::setPitch, pitchProblem)
       .property("loop", &AudioSource::loop, &AudioSource::setLoop)
