@@ -4,6 +4,7 @@
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
 #include "input/key_shortcut.h"
+#include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -37,6 +38,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerGameMenusTypes(registry);
   registerInputTypes(registry);
   registerAdsTypes(registry);
 }
