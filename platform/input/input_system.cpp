@@ -74,6 +74,8 @@ void InputSystem::setControl(std::string_view path, Vec2 value) {
   control.device().setValue(control, value);
 }
 
+Vec2 InputSystem::readControl(std::string_view path) { return emulatedControl(path).readVector2(); }
+
 void InputSystem::controlChanged(const InputControl& control) {
   ++dispatching_;
   for (std::size_t i = 0; i < assets_.size(); ++i) {

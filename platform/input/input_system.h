@@ -53,6 +53,9 @@ class InputSystem final : public FrameSystem {
   // value is of the wrong kind (a float for a button or axis, a 2D vector for a stick).
   void setControl(std::string_view path, float value);
   void setControl(std::string_view path, Vec2 value);
+  // The value of that emulated control, as a stick reads it ((value, 0) for a button); throws
+  // EngineError for a path that names no control.
+  Vec2 readControl(std::string_view path);
 
   // --- Window-system events ---
   // Keyboard keys (by physical position), focus loss, and game-controller hot-plug, axes and buttons.
