@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "platform/core/callback_list.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/counter_label.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture_description.h"
@@ -135,6 +136,11 @@ void registerUiTypes(TypeRegistry& registry) {
       .property("onValueChanged", [](const Toggle&) { return BoolCallbackList{}; }, [](Toggle& t, BoolCallbackList list) {
         if (!list.empty()) t.onValueChanged.addListener([calls = std::move(list)](bool on) { calls.invoke(on); });
       });
+  registry.add<CounterLabel>("CounterLabel")
+      .field("label", &CounterLabel::label)
+      .field("labelFormat", &CounterLabel::labelFormat)
+      .field("logFormat", &CounterLabel::logFormat)
+      .method("Add", &CounterLabel::Add);
   registry.add<ToggleGroup>("ToggleGroup")
       .method("SetAllTogglesOff", &ToggleGroup::setAllTogglesOff)
       .field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
