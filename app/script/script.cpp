@@ -131,11 +131,10 @@ ScriptStep parseStep(const json& step, int index) {
     const json& list = step["sample"];
     if (!list.is_array() || list.empty()) refuse("\"sample\" must be a non-empty array");
     for (const json& item : list) {
-      if (!item.is_string()) refuse("each sample must be a text like \"tag:Player\" or \"var:Speed\"");
+      if (!item.is_string()) refuse("each sample must be a text like \"tag:Player\", \"var:Speed\" or \"stats\"");
       const std::string what = item.get<std::string>();
-      if (!((what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4)) {
-        refuse("\"" + what + "\" is neither \"tag:NAME\" nor \"var:NAME\"");
-      }
+      const bool named = (what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4;
+      if (!named && what != "stats") refuse("\"" + what + "\" is neither \"tag:NAME\", \"var:NAME\" nor \"stats\"");
       s.samples.push_back(what);
     }
     if (step.contains("every")) {

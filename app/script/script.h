@@ -25,7 +25,7 @@ struct ScriptStep {
   PointerPhase pointer = PointerPhase::Down;
   int pointerId = 0;                 // pointer: finger id
   engine::Vec2 position{0.0f};       // pointer: screen pixels
-  std::vector<std::string> samples;  // sample: "tag:NAME" or "var:NAME"
+  std::vector<std::string> samples;  // sample: "tag:NAME", "var:NAME" or "stats"
   std::optional<double> every;       // sample: period in seconds of the script's clock; absent = every frame
   bool on = false;                   // autopilot: switched on (true) or off
   int index = 0;                     // position in the file, for messages

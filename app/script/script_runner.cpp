@@ -111,7 +111,15 @@ void ScriptRunner::endFrame() {
 void ScriptRunner::sample(const std::string& what) {
   const std::string name = what.substr(4);
   nlohmann::json body = {{"of", what}};
-  if (what.rfind("tag:", 0) == 0) {
+  if (what == "stats") {
+    const ScriptHost::Stats stats = host_.stats();
+    body["objects"] = stats.objects;
+    body["components"] = stats.components;
+    body["bodies"] = stats.bodies;
+    body["routines"] = stats.routines;
+    body["calls"] = stats.calls;
+    body["resident_bytes"] = stats.residentBytes ? nlohmann::json(*stats.residentBytes) : nlohmann::json(nullptr);
+  } else if (what.rfind("tag:", 0) == 0) {
     engine::GameObject* object = scene_.findWithTag(name);
     body["found"] = object != nullptr;
     if (object) {
