@@ -1,7 +1,10 @@
 #include "app/game_types.h"
 
+#include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
+#include "input/key_shortcut.h"
+#include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -33,6 +36,9 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerMenusTypes(registry);
   registerRiderTypes(registry);
   registerRaceTypes(registry);
+  registerGameMenusTypes(registry);
+  registerInputTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 void registerCamerasTypes(engine::TypeRegistry& registry) {
   registry.add<ChaseCamera>("ChaseCamera")
       .field("target", &ChaseCamera::target)
+      .field("followTag", &ChaseCamera::followTag)
       .field("distance", &ChaseCamera::distance, engine::ranges::kLengthOrZero)
       .field("height", &ChaseCamera::height, engine::ranges::kOffset)
       .field("lookAtHeight", &ChaseCamera::lookAtHeight, engine::ranges::kOffset)
