@@ -50,11 +50,11 @@ class ScriptHost {
   // What lives in the scene and how much memory the process holds: a long run watches these for
   // growth.
   struct Stats {
-    int objects = 0;     // live objects
-    int components = 0;  // their live components, transforms included
-    int bodies = 0;      // collision objects in the physics world (none without one)
-    int routines = 0;    // routines that wait to be resumed
-    int calls = 0;       // delayed calls that wait to be made
+    int objects = 0;                             // live objects
+    int components = 0;                          // their live components, transforms included
+    int bodies = 0;                              // collision objects in the physics world (none without one)
+    int routines = 0;                            // routines that wait to be resumed
+    int calls = 0;                               // delayed calls that wait to be made
     std::optional<std::uint64_t> residentBytes;  // resident memory of the process, when known
   };
   virtual Stats stats() = 0;

@@ -1,10 +1,10 @@
 #include "app/wiring/game_script_host.h"
 
+#include "app/wiring/resident_memory.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
 #include "platform/core/window_events.h"
 #include "platform/input/input_system.h"
-#include "app/wiring/resident_memory.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"

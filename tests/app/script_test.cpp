@@ -167,8 +167,8 @@ TEST(ScriptRunner, RunsDueStepsInTheInputPhaseAndSamplesAtTheEndOfTheFrame) {
       EXPECT_EQ(l["found"], false);
     }
     if (l["kind"] == "sample" && l["of"] == "stats") {
-      const nlohmann::json expected = {{"objects", 12}, {"components", 40},     {"bodies", 3},
-                                       {"routines", 2}, {"calls", 1}, {"resident_bytes", 64u << 20}};
+      const nlohmann::json expected = {{"objects", 12}, {"components", 40}, {"bodies", 3},
+                                       {"routines", 2}, {"calls", 1},       {"resident_bytes", 64u << 20}};
       for (const auto& [key, value] : expected.items()) EXPECT_EQ(l[key], value) << key;
     }
     if (l["kind"] == "click" && l["name"] == "Missing") {
