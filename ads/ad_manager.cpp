@@ -16,9 +16,7 @@ engine::Ref<AdManager> AdManager::Instance;
 
 AdManager::AdManager() { setExecutionOrder(kExecutionOrder); }
 
-engine::PreferenceStore& AdManager::Prefs() const {
-  return scene().services().require<engine::PreferenceStore>();
-}
+engine::PreferenceStore& AdManager::Prefs() const { return scene().services().require<engine::PreferenceStore>(); }
 
 // --- Creation, start, end ------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "ads/ad_details.h"
 #include "ads/ad_manager.h"
+#include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -28,10 +29,14 @@ void InterstitialAd::SetupAd() {
   // 3. The service-wide impressions (a second setup follows them once, not twice).
   if (service_) service_->impressions().removeListener(impressionSubscription_);
   service_ = &service;
-  impressionSubscription_ = service.impressions().addListener([this](const engine::AdImpression& i) { ImpressionEvent(i); });
+  impressionSubscription_ =
+      service.impressions().addListener([this](const engine::AdImpression& i) { ImpressionEvent(i); });
 }
 
-void InterstitialAd::Load() { ad->load(); }
+void InterstitialAd::Load() {
+  if (!ad) throw engine::MissingReferenceError("InterstitialAd: Load before SetupAd");
+  ad->load();
+}
 
 bool InterstitialAd::ShowAd() {
   if (!ad || ad->state() != engine::AdState::Loaded) return false;

@@ -24,10 +24,10 @@ struct Options {
   std::string contentDir;
   unsigned long long seed = 1;
   std::optional<int> track;            // the track to ride, counted from 1
-  std::string houseAdsPath;            // house-ad settings read over the game's (trial runs of every ad path)
   std::string gl;                      // "es", "core" or empty (the platform's default)
   std::optional<int> windowWidth;      // --window WxH (points)
   std::optional<int> windowHeight;
+  std::string houseAdsPath;  // house-ad settings over the game's, for trial runs
 };
 
 struct ParseResult {

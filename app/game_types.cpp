@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
+#include "cameras/viewpoint_camera_types.h"
 #include "events/events_types.h"
 #include "input/key_shortcut.h"
 #include "menus/game_menus_types.h"
@@ -10,11 +11,13 @@
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
+#include "platform/paths/camera_path.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
 #include "platform/world/world_types.h"
 #include "race/race_types.h"
+#include "rider/cyclist.h"
 #include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
@@ -35,10 +38,13 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerCamerasTypes(registry);
   registerMenusTypes(registry);
   registerRiderTypes(registry);
+  registerCyclistTypes(registry);
   registerRaceTypes(registry);
   registerGameMenusTypes(registry);
   registerInputTypes(registry);
   registerAdsTypes(registry);
+  engine::registerPathTypes(registry);
+  registerViewpointCameraTypes(registry);
 }
 
 }  // namespace app

@@ -2,14 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/math/vectors.h"
 
 void ChaseCamera::lateUpdate() {
-  if (!target && !followTag.empty()) {
-    if (engine::GameObject* tagged = scene().findWithTag(followTag)) target = &tagged->transform();
-  }
   const engine::Transform* followed = target.get();
   if (!followed) return;
   const engine::Vec3 forward = followed->forward();

@@ -1,9 +1,6 @@
 // A plain chase camera for test scenes: it eases towards a place behind and above its target and
-// looks at it. The game's own follow camera has its own component; this one only needs a target, or
-// the tag of one (a bike made anew for every attempt is found again by its tag).
+// looks at it. The game's own follow camera has its own component; this one only needs a target.
 #pragma once
-
-#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
@@ -11,7 +8,6 @@
 class ChaseCamera final : public engine::Component {
  public:
   engine::Ref<engine::Transform> target;  // followed object; the camera stays put while it is empty
-  std::string followTag;                  // when set and the target is empty, the object with this tag
   float distance = 6.0f;                  // behind the target, along its flattened heading (m)
   float height = 2.5f;                    // above the target (m)
   float lookAtHeight = 0.8f;              // aim point above the target (m)

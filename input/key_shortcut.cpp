@@ -11,15 +11,16 @@ namespace {
 
 // One button action bound to `path`.
 std::string documentFor(const std::string& path) {
-  const nlohmann::json binding = {{"name", ""},          {"path", path},         {"action", "Press"},
-                                  {"groups", ""},        {"interactions", ""},   {"processors", ""},
-                                  {"isComposite", false}, {"isPartOfComposite", false}};
+  const nlohmann::json binding = {
+      {"name", ""},         {"path", path},     {"action", "Press"},    {"groups", ""},
+      {"interactions", ""}, {"processors", ""}, {"isComposite", false}, {"isPartOfComposite", false}};
   const nlohmann::json document = {
       {"name", "KeyShortcut"},
-      {"maps", {{{"name", "Shortcut"},
-                 {"actions", {{{"name", "Press"}, {"type", "Value"}, {"expectedControlType", "Button"},
-                               {"initialStateCheck", false}}}},
-                 {"bindings", {binding}}}}},
+      {"maps",
+       {{{"name", "Shortcut"},
+         {"actions",
+          {{{"name", "Press"}, {"type", "Value"}, {"expectedControlType", "Button"}, {"initialStateCheck", false}}}},
+         {"bindings", {binding}}}}},
       {"controlSchemes", nlohmann::json::array()}};
   return document.dump();
 }
@@ -43,6 +44,7 @@ void KeyShortcut::onDisable() {
 }
 
 void KeyShortcut::update() {
+  if (!press_) return;  // its key path was refused when it was enabled (logged then)
   const bool down = press_->readValue<float>() >= 0.5f;
   const bool pressed = down && !wasDown_;
   wasDown_ = down;

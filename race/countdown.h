@@ -23,10 +23,8 @@ class Countdown : public engine::Component {
   void onEnable() override;
   void onDisable() override;
 
-  int CurrentValue() const { return currentValue; }
-
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   void Pop();
   void Step();

@@ -44,6 +44,9 @@ void EndLevelManager::ShowAd() {
 }
 
 void EndLevelManager::ShowEndOfLevel() {
+  // An ad closed after the attempt was restarted (R, or the pause menu's restart) belongs to no
+  // attempt: the crashed menu must not come up over the new ride.
+  if (!IsComplete && !IsCrashed) return;
   MenuManager& menus = *MenuManager::Instance;
   const MenuHelper& tags = *menus.MenuHelper;
   menus.ShowMenu(IsComplete ? tags.EndOfLevelMenuTag : tags.CrashedMenuTag, MenuManager::EaseDirection::Bottom,

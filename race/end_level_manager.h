@@ -2,7 +2,9 @@
 // ignored until Reset). After a finish the bike's input goes off and it brakes hard; two seconds
 // after the finish (three after a crash) it asks the ad manager for an interstitial, and opens the
 // end-of-level or crashed menu at once when none is shown, or when the shown ad has been closed
-// (or has failed to show), through ShowEndOfLevel wired to the ad events in content.
+// (or has failed to show), through ShowEndOfLevel wired to the ad events in content. Reset also
+// drops the menu still pending from the attempt that ended, and an ad closing after a Reset opens
+// nothing.
 //
 // A listener of the game's events: Reset answers the cleanup (or load-level) event, LevelComplete
 // and Crashed the events of the same names, ShowEndOfLevel the ad-closed and ad-failed events.
@@ -24,11 +26,8 @@ class EndLevelManager : public Vorlo::GameEvents::GameEventListener {
   void Crashed();
   void ShowEndOfLevel();
 
-  bool IsCompleteNow() const { return IsComplete; }
-  bool IsCrashedNow() const { return IsCrashed; }
-
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   // The delayed call "ShowAd".
   void ShowAd();

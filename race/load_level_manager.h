@@ -19,10 +19,8 @@ class LoadLevelManager : public Vorlo::GameEvents::GameEventListener {
   void LoadLevel();
   void HudReady();
 
-  bool WaitingForHud() const { return waitForHud; }
-
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   // The delayed call "RaiseCountdownStartGameEvent".
   void RaiseCountdownStartGameEvent();

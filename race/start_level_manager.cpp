@@ -14,7 +14,9 @@ void StartLevelManager::StartLevel() {
   if (!podiumObject) return;
   // 3. A podium object without its marker is a missing reference.
   const StartPodium* podium = podiumObject->getComponent<StartPodium>();
-  if (!podium) throw engine::MissingReferenceError("StartLevel: the start podium '" + podiumObject->name() + "' has no StartPodium");
+  if (!podium)
+    throw engine::MissingReferenceError("StartLevel: the start podium '" + podiumObject->name() +
+                                        "' has no StartPodium");
   const engine::Transform& start = *podium->bikeStart;
   BikePrefab->instantiate(scene(), start.position(), start.rotation());
   // 4.

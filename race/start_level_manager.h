@@ -24,10 +24,8 @@ class StartLevelManager : public Vorlo::GameEvents::GameEventListener {
 
   void update() override;
 
-  bool IsPlaying() const { return isPlaying; }
-
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   engine::Ref<Vorlo::GameEvents::GameEvent> GameEventBikeSpawned;  // optional
   engine::Ref<engine::Prefab> BikePrefab;                          // the bike with its rider

@@ -16,7 +16,7 @@ class TrackStart : public engine::Component {
   void start() override;
 
  private:
-  friend void ::registerRaceTypes(engine::TypeRegistry&);
+  friend void ::registerLevelLifecycleTypes(engine::TypeRegistry&);
 
   int track = 1;                // the track ridden when the run names none (counted from 1)
   bool sceneHasTrack = false;   // whether the scene already holds the object of track 1

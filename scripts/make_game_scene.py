@@ -352,12 +352,18 @@ def scene():
                                       "sortingOrder": 10, "modal": True}}], "children": [pause()]}
     # The camera starts at track 1's level viewpoint, which the main menu shows behind its title.
     viewpoint = next(o for o in track_one()["children"] if o["name"] == "Level Camera")
+    # The follow camera looks its bike up each time it is enabled: off with the old bike at cleanup,
+    # on again when the new bike is spawned, and after the rider's hips when the bike crashes.
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": viewpoint["position"],
               "rotation": viewpoint["rotation"],
               "components": [
                   {"type": "Camera", "fields": {"fieldOfView": 60, "near": 0.3, "far": 900}},
-                  {"type": "ChaseCamera", "fields": {"followTag": "Player", "distance": 6, "height": 2.5,
-                                                     "lookAtHeight": 0.8, "stiffness": 4}}]}
+                  {"id": 40, "type": "BicycleCamera", "enabled": False, "fields": {
+                      "distance": 6, "height": 2.5, "lookAtHeight": 0.8, "distanceSnapTime": 0.5,
+                      "distanceMultiplier": 0.1}},
+                  listener("events/cleanup", [call(40, "SetEnabled", False)]),
+                  listener("events/bike-spawned", [call(40, "SetEnabled", True)]),
+                  listener("events/crash", [call(40, "FollowCyclist")])]}
     return {"objects": [camera, track_one(), game_object(), main_canvas, pause_canvas]}
 
 

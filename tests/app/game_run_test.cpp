@@ -1,9 +1,11 @@
 // A newcomer's first play of the game a player starts, headless through the real executable: the
-// main menu, Play, Track 1 (Track 2 still locked), the countdown, the ride to the finish,
-// the end-of-level menu with its new-best badge, Next Level to track 2, a crash there, the crashed
-// menu and Play Again. A second launch with the same store finds the best time and track 2 open.
+// main menu, Play, Track 1 (Track 2 still locked), the countdown, the ride to the finish, the
+// end-of-level menu with its new-best badge, Next Level to track 2; a second launch with the same
+// store finds the best time and track 2 open. A crash on track 2 ends at the crashed menu, and
+// Play Again restarts the track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,8 @@ bool contains(const std::vector<std::string>& lines, const std::string& text) {
 TEST(GameRun, ANewcomersFirstPlayFromTheMainMenuToTrackTwoAndBack) {
   const std::string prefs = tempPath("game_prefs.db"), script = tempPath("game.json"), trace = tempPath("game.jsonl");
   std::filesystem::remove(prefs);
-  // Track 1 with the track autopilot (accelerate held, steering along the road), to the finish.
-  // On track 2, accelerate held and a short steer to the left 0.45 s into the ride, which takes the
-  // bike off the land about 37 s later: a crash.
+  // Track 1 with the track autopilot (accelerate held, steering along the road), to the finish,
+  // then Next Level into track 2 and a ride there.
   writeText(script, R"({"clock": "unscaled", "steps": [
     {"at": 0, "sample": ["tag:NewBestBadge", "var:Best Time 1"], "every": 0.5},
     {"at": 1, "click": "Play"},
@@ -60,23 +61,19 @@ TEST(GameRun, ANewcomersFirstPlayFromTheMainMenuToTrackTwoAndBack) {
     {"at": 38, "autopilot": false},
     {"at": 38, "click": "Next Level"},
     {"at": 38, "hold": "<Keyboard>/shift"},
-    {"at": 43.975, "hold": "<Keyboard>/a"},
-    {"at": 45.475, "release": "<Keyboard>/a"},
-    {"at": 95, "click": "Play Again"},
-    {"at": 97, "quit": true}]})");
+    {"at": 48, "quit": true}]})");
   ASSERT_EQ(runBikegame("--headless --prefs " + prefs + " --script " + script + " --trace " + trace), 0);
   const Play first = readPlay(trace);
   EXPECT_EQ(first.errors, 0);
   EXPECT_TRUE(contains(first.logs, "Has 1: False"));
-  EXPECT_EQ(first.menus, (std::vector<std::string>{"Main Menu", "Level Select", "HUD", "End Of Level", "HUD", "HUD",
-                                                   "Crashed", "HUD", "HUD"}))
-      << "Next Level and Play Again show the HUD at once, and the level start slides it in again";
-  ASSERT_EQ(first.clicks.size(), 5u);
+  EXPECT_EQ(first.menus, (std::vector<std::string>{"Main Menu", "Level Select", "HUD", "End Of Level", "HUD", "HUD"}))
+      << "Next Level shows the HUD at once, and the level start slides it in again";
+  ASSERT_EQ(first.clicks.size(), 4u);
   EXPECT_EQ(first.clicks[1]["ok"], false) << "track 2 is locked before track 1 has a time";
   EXPECT_EQ(first.clicks[1]["reason"], "not interactable");
-  for (int i : {0, 2, 3, 4}) EXPECT_EQ(first.clicks[i]["ok"], true) << first.clicks[i].dump();
+  for (int i : {0, 2, 3}) EXPECT_EQ(first.clicks[i]["ok"], true) << first.clicks[i].dump();
   EXPECT_TRUE(contains(first.logs, "Level Complete"));
-  EXPECT_TRUE(contains(first.logs, "Bike Crashed"));
+  EXPECT_EQ(std::count(first.events.begin(), first.events.end(), "Countdown Complete"), 2) << "track 2 under way";
   EXPECT_TRUE(first.badgeShown) << "a first finish is a new best";
   EXPECT_GT(first.bestTime1, 1.0f);
 
@@ -94,6 +91,32 @@ TEST(GameRun, ANewcomersFirstPlayFromTheMainMenuToTrackTwoAndBack) {
   EXPECT_EQ(second.clicks[1]["ok"], true) << second.clicks[1].dump();
   EXPECT_EQ(second.menus.back(), "HUD");
   for (const auto& path : {prefs, script, trace}) std::filesystem::remove(path);
+}
+
+// Track 2: accelerate held and a short steer to the left 0.45 s into the ride take the bike off the
+// land, where it crashes about 37 s later; the crashed menu's Play Again starts track 2 again.
+// (The timings follow the ride model: a change to it or to track 2 may need new ones.)
+TEST(GameRun, ACrashOnTrackTwoEndsAtTheCrashedMenuAndPlayAgainRestartsIt) {
+  const std::string script = tempPath("crash.json"), trace = tempPath("crash.jsonl");
+  writeText(script, R"({"clock": "unscaled", "steps": [
+    {"at": 1, "hold": "<Keyboard>/shift"},
+    {"at": 6, "hold": "<Keyboard>/a"},
+    {"at": 7.5, "release": "<Keyboard>/a"},
+    {"at": 52, "click": "Play Again"},
+    {"at": 58, "quit": true}]})");
+  ASSERT_EQ(runBikegame("--headless --track 2 --prefs " + tempPath("crash_prefs.db") + " --script " + script +
+                        " --trace " + trace),
+            0);
+  const Play play = readPlay(trace);
+  EXPECT_EQ(play.errors, 0);
+  EXPECT_TRUE(contains(play.logs, "Bike Crashed"));
+  EXPECT_FALSE(contains(play.logs, "Level Complete"));
+  EXPECT_EQ(play.menus, (std::vector<std::string>{"Main Menu", "HUD", "Crashed", "HUD", "HUD"}));
+  ASSERT_EQ(play.clicks.size(), 1u);
+  EXPECT_EQ(play.clicks[0]["ok"], true);
+  EXPECT_EQ(std::count(play.events.begin(), play.events.end(), "Countdown Start"), 2)
+      << "the restart counts down again";
+  for (const auto& path : {script, trace}) std::filesystem::remove(path);
 }
 
 TEST(GameRun, TheTrackOptionGoesStraightIntoThatTrack) {

@@ -1,8 +1,8 @@
 // The game killed (SIGKILL) at random moments around the end of a ride that sets a new best time
 // on track 1: whatever the moment, the store opens cleanly and holds, for every track, either the
 // old best or the new one, never a lost or damaged value.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,9 +55,9 @@ void writeOldStore(const std::string& path) {
 
 // Starts the game on track 1 with the autopilot; it quits shortly after the end-of-level menu
 // has offered the time.
-pid_t startRide(const std::string& prefs, const std::string& script) {
-  std::vector<std::string> args = {BIKEGAME_EXE, "--headless", "--track", "1", "--frame-dt", "0.05",
-                                   "--prefs",    prefs,        "--script", script};
+pid_t startRide(const std::string& prefs, const std::string& script, const std::string& trace) {
+  std::vector<std::string> args = {BIKEGAME_EXE, "--headless", "--track",  "1",    "--frame-dt", "0.05",
+                                   "--prefs",    prefs,        "--script", script, "--trace",    trace};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -71,10 +71,22 @@ pid_t startRide(const std::string& prefs, const std::string& script) {
   return pid;
 }
 
+// Waits until the game's trace shows the finish (the store follows 2 s of game time later); false
+// when the game ended first.
+bool waitForTheFinish(pid_t pid, const std::string& trace) {
+  for (;;) {
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("\"Level Complete\"") != std::string::npos) return true;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 int waitFor(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   return status;
 }
 
@@ -108,18 +120,22 @@ TEST(BestTimeKill, AKillAroundTheEndOfARideKeepsTheOldBestOrTheNewOne) {
   const fs::path dir = scratch();
   fs::create_directories(dir);
   const std::string script = (dir / "ride.json").string();
-  std::ofstream(script) << R"({"clock": "unscaled", "steps": [{"at": 0, "autopilot": true}, {"at": 40, "quit": true}]})";
+  std::ofstream(script)
+      << R"({"clock": "unscaled", "steps": [{"at": 0, "autopilot": true}, {"at": 37.5, "quit": true}]})";
   const std::string oldStore = (dir / "old.db").string();
   writeOldStore(oldStore);
 
-  // One ride to its end: the new best, and how long a ride takes here.
+  // One ride to its end: the new best, and how long the game runs on after the finish (it stores
+  // the time, then quits half a second later).
   const fs::path calibration = dir / "calibration.db";
   fs::copy_file(oldStore, calibration);
-  const auto began = std::chrono::steady_clock::now();
-  const pid_t first = startRide(calibration.string(), script);
+  const std::string calibrationTrace = (dir / "calibration.jsonl").string();
+  const pid_t first = startRide(calibration.string(), script, calibrationTrace);
   ASSERT_GT(first, 0);
+  ASSERT_TRUE(waitForTheFinish(first, calibrationTrace));
+  const auto finished_at = std::chrono::steady_clock::now();
   ASSERT_EQ(waitFor(first), 0);
-  const double rideSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const double afterFinish = std::chrono::duration<double>(std::chrono::steady_clock::now() - finished_at).count();
   const Found finished = readStore(calibration);
   ASSERT_TRUE(finished.opened);
   const float newBest = finished.bests[0];
@@ -131,18 +147,19 @@ TEST(BestTimeKill, AKillAroundTheEndOfARideKeepsTheOldBestOrTheNewOne) {
   std::vector<std::string> faults;
   auto worker = [&](unsigned seed) {
     std::mt19937 random(seed);
-    // Around the end: from seven tenths of a ride (start-up done, riding) to just after it.
-    std::uniform_real_distribution<double> moment(rideSeconds * 0.7, rideSeconds * 1.02);
+    // From the finish to the end of the run: before, during and after the save.
+    std::uniform_real_distribution<double> moment(0.0, afterFinish);
     for (int i = next++; i < runs; i = next++) {
       const fs::path store = dir / ("run" + std::to_string(i) + ".db");
       fs::copy_file(oldStore, store);
-      const pid_t pid = startRide(store.string(), script);
+      const std::string trace = (dir / ("run" + std::to_string(i) + ".jsonl")).string();
+      const pid_t pid = startRide(store.string(), script, trace);
       if (pid <= 0) {
         std::lock_guard lock(failures);
         faults.push_back("run " + std::to_string(i) + ": could not start the game");
         continue;
       }
-      std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
+      if (waitForTheFinish(pid, trace)) std::this_thread::sleep_for(std::chrono::duration<double>(moment(random)));
       ::kill(pid, SIGKILL);
       waitFor(pid);
       const Found found = readStore(store);
@@ -173,7 +190,8 @@ TEST(BestTimeKill, AKillAroundTheEndOfARideKeepsTheOldBestOrTheNewOne) {
   // Both sides of the save were hit, or the kills missed the moment that matters.
   EXPECT_GT(keptOld.load(), 0);
   EXPECT_GT(keptNew.load(), 0);
-  std::printf("kill: %d runs killed, %d kept the old best, %d the new one (%.2f s); a ride takes %.1f s\n", runs,
-              keptOld.load(), keptNew.load(), newBest, rideSeconds);
+  std::printf(
+      "kill: %d runs killed, %d kept the old best, %d the new one (%.2f s); %.3f s from the finish to the exit\n", runs,
+      keptOld.load(), keptNew.load(), newBest, afterFinish);
   if (faults.empty()) fs::remove_all(dir);
 }

@@ -29,7 +29,10 @@ SoakPlan::SoakPlan(int attempts) {
   step(0.6, {{"autopilot", false}});
   click(1.0, "Play");
   now_ = 1.0 + kMenuIn + 0.4;
-  fromMainMenu(1);
+  // The first attempt rides the largest track (the most objects), so that the memory it leaves
+  // is what the later attempts may not outgrow; then the cycle starts on track 1.
+  fromMainMenu(4);
+  pauseContinueThenMainMenu(1);
   // The cycle: 20 attempts, a finish every other time round. A track stays loaded while its
   // attempts repeat.
   for (int cycle = 0; static_cast<int>(attempts_.size()) < attempts; ++cycle) {
@@ -134,6 +137,4 @@ void SoakPlan::pauseContinueThenMainMenu(int nextTrack) {
   fromMainMenu(nextTrack);
 }
 
-std::string SoakPlan::script() const {
-  return nlohmann::json{{"clock", "unscaled"}, {"steps", steps_}}.dump();
-}
+std::string SoakPlan::script() const { return nlohmann::json{{"clock", "unscaled"}, {"steps", steps_}}.dump(); }

@@ -44,8 +44,8 @@ class SoakPlan {
 
   nlohmann::json steps_ = nlohmann::json::array();
   std::vector<SoakAttempt> attempts_;
-  double now_ = 0.0;      // unscaled time at which the plan stands (s)
-  double rideAt_ = 0.0;   // when the current attempt's ride starts (countdown complete) (s)
+  double now_ = 0.0;     // unscaled time at which the plan stands (s)
+  double rideAt_ = 0.0;  // when the current attempt's ride starts (countdown complete) (s)
   int track_ = 1;
   int finishes_ = 0;
   int crashAttempts_ = 0;

@@ -50,7 +50,8 @@ TEST(Soak, AThousandAttemptsThroughTheMenusLeaveNothingBehind) {
   const auto began = std::chrono::steady_clock::now();
   // The allocator's quarantine of freed blocks would grow the memory by hundreds of megabytes
   // over the run, hiding the figure the test watches.
-  ASSERT_EQ(runBikegame("--headless --frame-dt " + frameDt() + " --prefs " + prefs + " --script " + script + " --trace " + trace,
+  ASSERT_EQ(runBikegame("--headless --frame-dt " + frameDt() + " --prefs " + prefs + " --script " + script +
+                            " --trace " + trace,
                         "ASAN_OPTIONS=${ASAN_OPTIONS:-}:quarantine_size_mb=0"),
             0);
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -100,10 +101,11 @@ TEST(Soak, AThousandAttemptsThroughTheMenusLeaveNothingBehind) {
   if (attempts >= 20) {
     ASSERT_EQ(firstOnTrack.size(), 4u) << "tracks 1 to 4 ridden";
   }
-  std::printf("soak: %zu attempts (%d finishes, %d crashes, %d spawns, %d warnings) in %.0f s; memory first %.1f MB, "
-              "last %.1f MB, peak %.1f MB\n",
-              checkpoints.size(), finishes, crashes, spawns, warnings, wallSeconds, firstMemory / 1e6,
-              checkpoints.back().stats["resident_bytes"].get<double>() / 1e6, peakMemory / 1e6);
+  std::printf(
+      "soak: %zu attempts (%d finishes, %d crashes, %d spawns, %d warnings) in %.0f s; memory first %.1f MB, "
+      "last %.1f MB, peak %.1f MB\n",
+      checkpoints.size(), finishes, crashes, spawns, warnings, wallSeconds, firstMemory / 1e6,
+      checkpoints.back().stats["resident_bytes"].get<double>() / 1e6, peakMemory / 1e6);
   for (const auto& [track, stats] : firstOnTrack) std::printf("soak: track %d %s\n", track, stats.dump().c_str());
   for (const auto& path : {prefs, script, trace}) std::filesystem::remove(path);
 }
