@@ -5,8 +5,6 @@
 #include "app/command_line.h"
 #include "app/game_types.h"
 #include "app/scene_catalog.h"
-#include "events/game_event.h"
-#include "events/game_event_listener.h"
 #include "fixtures/shipped_content.h"
 #include "platform/content/resources.h"
 #include "platform/core/clock.h"
@@ -16,6 +14,8 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "events/game_event.h"
+#include "events/game_event_listener.h"
 #include "rider/cyclist.h"
 #include "vehicle/bicycle_controller.h"
 

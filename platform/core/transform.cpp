@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
 
+
 namespace engine {
 
 Transform::Transform() { updatable_ = false; }

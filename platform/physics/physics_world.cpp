@@ -8,12 +8,12 @@
 
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
-#include "platform/core/system_order.h"
 #include "platform/math/vectors.h"
 #include "platform/physics/internal/bullet_convert.h"
 #include "platform/physics/internal/continuous_collision.h"
 #include "platform/physics/internal/world_impl.h"
 #include "platform/physics/physics_material.h"
+#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -739,8 +739,7 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
 
 void PhysicsWorld::ignoreCollisions(const Rigidbody& a, const Rigidbody& b, bool ignore) {
   auto& pairs = impl_->ignoredPairs;
-  std::erase_if(pairs,
-                [&](const auto& p) { return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a); });
+  std::erase_if(pairs, [&](const auto& p) { return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a); });
   if (ignore) pairs.emplace_back(&a, &b);
   if (a.record_ && b.record_ && a.record_->rigid && b.record_->rigid) {
     a.record_->rigid->setIgnoreCollisionCheck(b.record_->rigid.get(), ignore);

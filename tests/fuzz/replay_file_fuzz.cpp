@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const replay::Run& run = decoded.run;
-  if (run.inputs.size() != run.header.endStep || run.poses.empty() || run.poses.back().step > run.header.endStep)
-    std::abort();
+  if (run.inputs.size() != run.header.endStep || run.poses.empty() || run.poses.back().step > run.header.endStep) std::abort();
   if (replay::encodeRun(run) != bytes) std::abort();
   return 0;
 }
