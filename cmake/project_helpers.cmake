@@ -17,14 +17,20 @@ function(bk_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
 endfunction()
 
-# bk_test(NAME SOURCES a.cpp ... DEPS lib ...)
+# bk_test(NAME SOURCES a.cpp ... DEPS lib ... [TIMEOUT seconds])
 # A GoogleTest executable registered with CTest; tests are listed when CTest runs, not at build time.
+# TIMEOUT overrides ctest's --timeout for suites that run for minutes by design (the soak).
 function(bk_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${BK_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "BK_SOURCE_DIR=${PROJECT_SOURCE_DIR};BK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES LABELS "${ARG_LABELS}" ${timeout}
+      ENVIRONMENT "BK_SOURCE_DIR=${PROJECT_SOURCE_DIR};BK_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -143,11 +143,12 @@ ScriptStep parseStep(const json& step, int index) {
     if (!list.is_array() || list.empty()) refuse("\"sample\" must be a non-empty array");
     for (const json& item : list) {
       if (!item.is_string())
-        refuse("each sample must be a text like \"tag:Player\", \"var:Speed\" or \"control:PATH\"");
+        refuse("each sample must be a text like \"tag:Player\", \"var:Speed\", \"control:PATH\" or \"stats\"");
       const std::string what = item.get<std::string>();
       const bool control = what.rfind("control:", 0) == 0 && isControlPath(what.substr(8));
-      if (!control && !((what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4)) {
-        refuse("\"" + what + "\" is neither \"tag:NAME\", \"var:NAME\" nor \"control:<Layout>/control\"");
+      const bool named = (what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4;
+      if (!control && !named && what != "stats") {
+        refuse("\"" + what + "\" is neither \"tag:NAME\", \"var:NAME\", \"control:<Layout>/control\" nor \"stats\"");
       }
       s.samples.push_back(what);
     }

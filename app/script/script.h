@@ -27,7 +27,7 @@ struct ScriptStep {
   int pointerId = 0;                 // pointer: finger id
   // Pointer: screen pixels from the top left ("pos"), or the offset from the centre of the "on" object.
   engine::Vec2 position{0.0f};
-  std::vector<std::string> samples;  // sample: "tag:NAME" or "var:NAME"
+  std::vector<std::string> samples;  // sample: "tag:NAME", "var:NAME", "control:PATH" or "stats"
   std::optional<double> every;       // sample: period in seconds of the script's clock; absent = every frame
   bool on = false;                   // autopilot: switched on (true) or off
   int index = 0;                     // position in the file, for messages

@@ -2,6 +2,7 @@
 // the executable binds these to the input devices, the UI, the renderer and the content's assets.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,18 @@ class ScriptHost {
 
   // World velocity of the object's rigid body, when it has one (m/s).
   virtual std::optional<engine::Vec3> velocityOf(engine::GameObject& object) = 0;
+
+  // What lives in the scene and how much memory the process holds: a long run watches these for
+  // growth.
+  struct Stats {
+    int objects = 0;                             // live objects
+    int components = 0;                          // their live components, transforms included
+    int bodies = 0;                              // collision objects in the physics world (none without one)
+    int routines = 0;                            // routines that wait to be resumed
+    int calls = 0;                               // delayed calls that wait to be made
+    std::optional<std::uint64_t> residentBytes;  // resident memory of the process, when known
+  };
+  virtual Stats stats() = 0;
 };
 
 }  // namespace app

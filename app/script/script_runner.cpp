@@ -120,6 +120,14 @@ void ScriptRunner::sample(const std::string& what) {
     body["found"] = value.has_value();
     if (value) body["value"] = {value->x, value->y};
     if (!value) body["error"] = error;
+  } else if (what == "stats") {
+    const ScriptHost::Stats stats = host_.stats();
+    body["objects"] = stats.objects;
+    body["components"] = stats.components;
+    body["bodies"] = stats.bodies;
+    body["routines"] = stats.routines;
+    body["calls"] = stats.calls;
+    body["resident_bytes"] = stats.residentBytes ? nlohmann::json(*stats.residentBytes) : nlohmann::json(nullptr);
   } else if (what.rfind("tag:", 0) == 0) {
     engine::GameObject* object = scene_.findWithTag(name);
     body["found"] = object != nullptr;

@@ -1,9 +1,11 @@
 #include "app/wiring/game_script_host.h"
 
+#include "app/wiring/resident_memory.h"
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
 #include "platform/core/window_events.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
@@ -93,6 +95,18 @@ std::optional<float> GameScriptHost::variable(const std::string& name) {
 std::optional<engine::Vec3> GameScriptHost::velocityOf(engine::GameObject& object) {
   if (auto* body = object.getComponent<engine::Rigidbody>()) return body->velocity();
   return std::nullopt;
+}
+
+ScriptHost::Stats GameScriptHost::stats() {
+  Stats stats;
+  stats.objects = scene_.objectCount();
+  stats.components = scene_.componentCount();
+  // Counting must not make a physics world in a scene that has none.
+  if (const auto* physics = scene_.services().get<engine::PhysicsWorld>()) stats.bodies = physics->bodyCount();
+  stats.routines = scene_.scheduler().routineCount();
+  stats.calls = scene_.scheduler().pendingCallCount();
+  stats.residentBytes = residentBytes();
+  return stats;
 }
 
 // The scene's autopilot (made on first use, on an object of its own) is switched by enabling it.

@@ -29,6 +29,7 @@ class GameScriptHost final : public ScriptHost {
   std::optional<float> variable(const std::string& name) override;
   std::optional<engine::Vec3> velocityOf(engine::GameObject& object) override;
   std::string setAutopilot(bool on) override;
+  Stats stats() override;
 
   // Takes the screenshot asked for during the frame; call after the frame is drawn and before it
   // is shown.

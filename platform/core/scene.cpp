@@ -235,6 +235,15 @@ int Scene::objectCount() const {
   return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->isAlive(); }));
 }
 
+int Scene::componentCount() const {
+  int count = 0;
+  for (const auto& object : objects_) {
+    if (!object->isAlive()) continue;
+    for (const auto& component : object->components()) count += component->isAlive() ? 1 : 0;
+  }
+  return count;
+}
+
 void Scene::mergeNewComponents() {
   if (newComponents_.empty()) return;
   for (Component* c : newComponents_) {

@@ -75,6 +75,8 @@ class Scene {
   // Live objects without a parent, in creation order.
   std::vector<GameObject*> rootObjects() const;
   int objectCount() const;
+  // Live components of live objects, each object's transform included.
+  int componentCount() const;
 
   // --- Phases, run by the frame loop ---
   void runFixedStep();  // fixedUpdate of every live component

@@ -685,6 +685,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) 
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+int PhysicsWorld::bodyCount() const { return impl_->world.getNumCollisionObjects(); }
+
 void PhysicsWorld::markDirty() { impl_->dirty = true; }
 
 void PhysicsWorld::refresh() {

@@ -53,6 +53,10 @@ class PhysicsWorld final : public FrameSystem {
 
   void physicsStep(float seconds) override;
 
+  // Bodies in the simulation: rigid bodies, static colliders and triggers, each one collision
+  // object (what a leak of physics state would grow).
+  int bodyCount() const;
+
   // --- Used by the colliders and bodies themselves ---
   void addCollider(Collider& collider);
   void removeCollider(Collider& collider);

@@ -43,8 +43,8 @@ TEST(ScriptParse, RefusesMalformedScriptsWithTheStepAndTheFault) {
       {R"({"steps": [{"at": 1, "pointer": "drag", "pos": [1, 2], "offset": [5, 0]}]})", "\"offset\" does not belong"},
       {R"({"steps": [{"at": 1, "click": "Play", "on": "Play"}]})", "\"on\" does not belong"},
       {R"({"steps": [{"at": 1, "pointer": "down", "id": 1.5, "pos": [1, 2]}]})", "whole number"},
-      {R"({"steps": [{"at": 1, "sample": ["Player"]}]})", "neither \"tag:NAME\", \"var:NAME\" nor \"control:"},
-      {R"({"steps": [{"at": 1, "sample": ["control:leftStick"]}]})", "nor \"control:<Layout>/control\""},
+      {R"({"steps": [{"at": 1, "sample": ["Player"]}]})", "neither \"tag:NAME\", \"var:NAME\", \"control:"},
+      {R"({"steps": [{"at": 1, "sample": ["control:leftStick"]}]})", "\"control:<Layout>/control\" nor \"stats\""},
       {R"({"steps": [{"at": 1, "sample": ["var:Speed"], "every": 0}]})", "\"every\" must be positive"},
       {R"({"steps": [{"at": 1, "quit": false}]})", "\"quit\" must be true"},
       {R"({"steps": [{"at": 1, "click": "Play", "value": 3}]})", "does not belong to click"},
@@ -120,6 +120,7 @@ class FakeHost : public ScriptHost {
     calls.push_back(on ? "autopilot on" : "autopilot off");
     return "";
   }
+  Stats stats() override { return Stats{12, 40, 3, 2, 1, 64u << 20}; }
 };
 
 std::vector<nlohmann::json> readLines(const std::string& path) {
@@ -145,7 +146,7 @@ TEST(ScriptRunner, RunsDueStepsInTheInputPhaseAndSamplesAtTheEndOfTheFrame) {
     FakeHost host;
     TraceWriter trace(tracePath, scene.clock());
     ScriptParse parsed = parseScript(R"({"steps": [
-      {"at": 0, "sample": ["tag:Player", "var:Speed", "var:Nope"], "every": 0.05},
+      {"at": 0, "sample": ["tag:Player", "var:Speed", "var:Nope", "stats"], "every": 0.05},
       {"at": 0.03, "hold": "<Keyboard>/shift"},
       {"at": 0.03, "hold": "<Keyboard>/nokey"},
       {"at": 0.05, "click": "Play"},
@@ -175,6 +176,11 @@ TEST(ScriptRunner, RunsDueStepsInTheInputPhaseAndSamplesAtTheEndOfTheFrame) {
     }
     if (l["kind"] == "sample" && l["of"] == "var:Nope") {
       EXPECT_EQ(l["found"], false);
+    }
+    if (l["kind"] == "sample" && l["of"] == "stats") {
+      const nlohmann::json expected = {{"objects", 12}, {"components", 40}, {"bodies", 3},
+                                       {"routines", 2}, {"calls", 1},       {"resident_bytes", 64u << 20}};
+      for (const auto& [key, value] : expected.items()) EXPECT_EQ(l[key], value) << key;
     }
     if (l["kind"] == "click" && l["name"] == "Missing") {
       EXPECT_EQ(l["ok"], false);

@@ -87,3 +87,30 @@ TEST(ScriptedRun, MalformedScriptIsRefusedBeforeTheRun) {
   EXPECT_EQ(runBikegame("--headless --scene empty --script /nonexistent/script.json"), 2);
   std::filesystem::remove(script);
 }
+
+// The stats sample counts what the scene holds: a track with its bike holds far more than the
+// empty scene, nothing changes while the bike stands still, and the process's memory is read.
+TEST(ScriptedRun, StatsSampleCountsTheSceneAndTheProcess) {
+  const std::string script = tempPath("stats.json"), trace = tempPath("stats.jsonl");
+  writeText(script, R"({"steps": [{"at": 0.5, "sample": ["stats"], "every": 0.5}, {"at": 2.1, "quit": true}]})");
+  auto statsOf = [&](const std::string& scene) {
+    EXPECT_EQ(runBikegame("--headless --scene " + scene + " --prefs " + tempPath("prefs.db") + " --script " + script +
+                          " --trace " + trace),
+              0);
+    return samplesOf(readTrace(trace), "stats");
+  };
+  const auto empty = statsOf("empty");
+  const auto ride = statsOf("trackride --track 1");
+  ASSERT_EQ(empty.size(), 4u);
+  ASSERT_EQ(ride.size(), 4u);
+  for (const char* count : {"objects", "components", "bodies", "routines", "calls"}) {
+    SCOPED_TRACE(count);
+    for (const auto& sample : ride) EXPECT_EQ(sample[count], ride.front()[count]) << "a bike at rest changes nothing";
+  }
+  EXPECT_EQ(empty.front()["bodies"], 0);
+  EXPECT_GT(ride.front()["objects"].get<int>(), empty.front()["objects"].get<int>() + 50);
+  EXPECT_GT(ride.front()["components"].get<int>(), ride.front()["objects"].get<int>());
+  EXPECT_GE(ride.front()["bodies"].get<int>(), 4) << "terrain, floor, finish gate, bike";
+  EXPECT_GT(ride.front()["resident_bytes"].get<double>(), 10e6);
+  for (const auto& path : {script, trace, tempPath("prefs.db")}) std::filesystem::remove(path);
+}

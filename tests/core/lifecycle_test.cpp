@@ -83,6 +83,7 @@ TEST(Lifecycle, DestructionReadsAtOnceAndIsDeferredToTheEndOfTheFrame) {
   Ref<GameObject> parentRef(parent);
   Ref<Recorder> recorderRef(r);
   j.entries.clear();
+  EXPECT_EQ(scene.componentCount(), 3) << "two transforms and the recorder";
 
   scene.destroy(parent);
   EXPECT_FALSE(parentRef);
@@ -90,6 +91,7 @@ TEST(Lifecycle, DestructionReadsAtOnceAndIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(scene.findWithTag("Player"), nullptr);
   EXPECT_EQ(j.entries, (Strings{"r.disable"})) << "disabled at once, destroyed later";
   EXPECT_EQ(scene.objectCount(), 0);
+  EXPECT_EQ(scene.componentCount(), 0);
 
   loop.runFrame(0.02f);
   EXPECT_EQ(j.entries, (Strings{"r.disable", "r.destroy"})) << "no step runs on a destroyed component";

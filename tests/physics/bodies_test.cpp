@@ -153,3 +153,23 @@ TEST_F(PhysicsFixture, NonFiniteInputIsRefusedAndNeverReachesTheSolver) {
   EXPECT_NEAR(body.transform().position().y, 10.0f, 1e-5f);
   EXPECT_TRUE(engine::isFinite(body.velocity()));
 }
+
+// One collision object per rigid body (whatever its colliders) and per static collider; destroyed
+// ones leave the simulation.
+TEST_F(PhysicsFixture, BodyCountFollowsBodiesAndStaticCollidersInAndOut) {
+  ground();
+  engine::Rigidbody& first = cube({0.0f, 2.0f, 0.0f});
+  engine::GameObject& second = scene.createObject("Pair");
+  second.addComponent<engine::BoxCollider>();
+  engine::GameObject& child = scene.createObject("Child", &second.transform());
+  child.addComponent<engine::SphereCollider>();
+  second.addComponent<engine::Rigidbody>();
+  step();
+  EXPECT_EQ(world.bodyCount(), 3) << "the ground, the cube, the two-collider body";
+
+  scene.destroy(first.gameObject());
+  scene.destroy(second);
+  scene.flushDestroyed();
+  step();
+  EXPECT_EQ(world.bodyCount(), 1);
+}
