@@ -96,6 +96,38 @@ void InputSystem::devicesChanged() {
   endDispatch();
 }
 
+void InputSystem::setBindingOverrides(std::vector<BindingOverride> overrides) {
+  std::vector<ControlPath> paths;
+  for (const BindingOverride& o : overrides) {
+    std::string error;
+    const std::optional<ControlPath> replaced = parseControlPath(o.path, &error);
+    const std::optional<ControlPath> parsed = parseControlPath(o.overridePath, &error);
+    if (!replaced || !parsed) throw EngineError("Bad binding override of " + o.action + ": " + error);
+    if (parsed->control < 0 || parsed->layout != replaced->layout) {
+      throw EngineError("Bad binding override of " + o.action + ": '" + o.overridePath + "' is not a control of the " +
+                        std::string(replaced->layout->name) + " that '" + o.path + "' names");
+    }
+    paths.push_back(*parsed);
+  }
+  overrides_ = std::move(overrides);
+  overridePaths_ = std::move(paths);
+  devicesChanged();
+}
+
+const ControlPath* InputSystem::overrideFor(const InputAction& action, const InputBinding& binding) const {
+  for (std::size_t i = 0; i < overrides_.size(); ++i) {
+    const BindingOverride& o = overrides_[i];
+    if (o.path != binding.path) continue;
+    const std::string_view mapName = action.actionMap().name();
+    const std::string_view actionName = action.name();
+    if (o.action.size() == mapName.size() + 1 + actionName.size() && o.action.starts_with(mapName) &&
+        o.action[mapName.size()] == '/' && o.action.ends_with(actionName)) {
+      return &overridePaths_[i];
+    }
+  }
+  return nullptr;
+}
+
 void InputSystem::attach(InputActionAsset& asset) { assets_.push_back(&asset); }
 
 void InputSystem::detach(InputActionAsset& asset) {

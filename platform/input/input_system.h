@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/input/binding_override.h"
+#include "platform/input/control_path.h"
 #include "platform/input/device_layout.h"
 #include "platform/input/input_device.h"
 #include "platform/math/types.h"
@@ -20,7 +22,9 @@ union SDL_Event;
 
 namespace engine {
 
+class InputAction;
 class InputActionAsset;
+struct InputBinding;
 class Scene;
 class WindowEvents;
 
@@ -66,6 +70,19 @@ class InputSystem final : public FrameSystem {
   // path or by on-screen controls pass unchanged.
   float stickDeadZoneMin = 0.125f;
   float stickDeadZoneMax = 0.925f;
+  // Scale of real gamepad sticks after the dead zone (1 = as the stick reads); the result never
+  // exceeds full deflection.
+  float stickSensitivity = 1.0f;
+
+  // --- Binding overrides ---
+  // Replaces the overrides that every action asset of this system applies to real devices; the
+  // enabled actions read the new controls at once, and assets built later start with them.
+  // Throws EngineError, changing nothing, when an override path does not name a control or names
+  // one on another kind of device than the binding it replaces.
+  void setBindingOverrides(std::vector<BindingOverride> overrides);
+  const std::vector<BindingOverride>& bindingOverrides() const { return overrides_; }
+  // The control real devices read for `binding` of `action`; null when it is not overridden.
+  const ControlPath* overrideFor(const InputAction& action, const InputBinding& binding) const;
 
   // Opens the game-controller layer once a window exists (its devices then arrive as events).
   void pollInput() override;
@@ -103,6 +120,8 @@ class InputSystem final : public FrameSystem {
   InputDevice* emulatedKeyboard_ = nullptr;
   InputDevice* emulatedGamepad_ = nullptr;
   std::vector<Pad> pads_;
+  std::vector<BindingOverride> overrides_;
+  std::vector<ControlPath> overridePaths_;  // overrides_[i].overridePath, parsed
   std::vector<InputActionAsset*> assets_;            // null entries were detached while dispatching
   std::vector<std::unique_ptr<InputDevice>> retired_;  // removed while dispatching; freed after
   int dispatching_ = 0;

@@ -112,7 +112,7 @@ void InputSystem::onControllerAxis(Pad& pad, int axis, int value) {
   }
   const bool left = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY;
   const Vec2 raw = left ? pad.rawLeft : pad.rawRight;
-  device.setValue(left ? "leftStick" : "rightStick", applyRadialDeadZone(raw, stickDeadZoneMin, stickDeadZoneMax));
+  device.setValue(left ? "leftStick" : "rightStick", applyStickSensitivity(applyRadialDeadZone(raw, stickDeadZoneMin, stickDeadZoneMax), stickSensitivity));
 }
 
 void InputSystem::onControllerButton(Pad& pad, int button, bool down) {

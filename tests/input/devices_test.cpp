@@ -109,6 +109,23 @@ TEST(InputDevices, GamepadStickTakesTheDeadZoneAndPointsUp) {
   EXPECT_FLOAT_EQ(pad.findControl("leftStick")->readVector2().x, 0.0f);
 }
 
+// The player's dead zone and sensitivity shape a real stick; emulated sticks pass unchanged.
+TEST(InputDevices, StickDeadZoneAndSensitivityApplyToRealSticksOnly) {
+  InputSystem input;
+  engine::InputDevice& pad = input.connectGamepad(7, "Test pad");
+  input.stickDeadZoneMin = 0.3f;
+  input.handleEvent(axisEvent(7, SDL_CONTROLLER_AXIS_LEFTX, 8192));  // 0.25: now inside the dead zone
+  EXPECT_EQ(pad.findControl("leftStick")->readVector2(), Vec2(0.0f));
+  input.stickDeadZoneMin = 0.125f;
+  input.stickSensitivity = 2.0f;
+  input.handleEvent(axisEvent(7, SDL_CONTROLLER_AXIS_LEFTX, 10650));  // about 0.325: a quarter of the travel
+  EXPECT_NEAR(pad.findControl("leftStick")->readVector2().x, 0.5f, 1e-3f);
+  input.handleEvent(axisEvent(7, SDL_CONTROLLER_AXIS_LEFTX, 26000));  // past half: held at full deflection
+  EXPECT_FLOAT_EQ(pad.findControl("leftStick")->readVector2().x, 1.0f);
+  input.setControl("<Gamepad>/leftStick", Vec2(0.2f, 0.0f));
+  EXPECT_EQ(input.emulatedDevice(engine::gamepadLayout()).findControl("leftStick")->readVector2(), Vec2(0.2f, 0.0f));
+}
+
 TEST(InputDevices, UnpluggingAGamepadRemovesItsDevice) {
   InputSystem input;
   input.connectGamepad(3, "Pad");
