@@ -2,6 +2,7 @@
 
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
+#include "input/input_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -29,6 +30,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
+  registerInputTypes(registry);
   registerCamerasTypes(registry);
   registerMenusTypes(registry);
   registerRiderTypes(registry);

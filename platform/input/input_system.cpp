@@ -74,7 +74,14 @@ void InputSystem::setControl(std::string_view path, Vec2 value) {
   control.device().setValue(control, value);
 }
 
+void InputSystem::captureNextControl(CaptureHandler onPressed) { capture_ = std::move(onPressed); }
+
 void InputSystem::controlChanged(const InputControl& control) {
+  if (capture_ && control.magnitude() >= 0.5f) {
+    const CaptureHandler handler = std::move(capture_);
+    capture_ = nullptr;
+    handler(control);
+  }
   ++dispatching_;
   for (std::size_t i = 0; i < assets_.size(); ++i) {
     InputActionAsset* asset = assets_[i];

@@ -6,6 +6,7 @@
 // the new value in the same frame, whoever wrote it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,14 @@ class InputSystem final : public FrameSystem {
   void setControl(std::string_view path, float value);
   void setControl(std::string_view path, Vec2 value);
 
+  // --- Waiting for a control (rebinding screens) ---
+  // Calls `onPressed` once, for the next control of any device that is pressed: a key or button
+  // going down, a trigger or stick pushed past half. Replaces a capture already waiting.
+  using CaptureHandler = std::function<void(const InputControl& control)>;
+  void captureNextControl(CaptureHandler onPressed);
+  void cancelCapture() { capture_ = nullptr; }
+  bool capturing() const { return static_cast<bool>(capture_); }
+
   // --- Window-system events ---
   // Keyboard keys (by physical position), focus loss, and game-controller hot-plug, axes and buttons.
   void handleEvent(const SDL_Event& event);
@@ -68,7 +77,8 @@ class InputSystem final : public FrameSystem {
 
   // Radial dead zone of real gamepad sticks, as fractions of full deflection. Values written by
   // path or by on-screen controls pass unchanged.
-  float stickDeadZoneMin = 0.125f;
+  static constexpr float kDefaultStickDeadZoneMin = 0.125f;
+  float stickDeadZoneMin = kDefaultStickDeadZoneMin;
   float stickDeadZoneMax = 0.925f;
   // Scale of real gamepad sticks after the dead zone (1 = as the stick reads); the result never
   // exceeds full deflection.
@@ -120,6 +130,7 @@ class InputSystem final : public FrameSystem {
   InputDevice* emulatedKeyboard_ = nullptr;
   InputDevice* emulatedGamepad_ = nullptr;
   std::vector<Pad> pads_;
+  CaptureHandler capture_;
   std::vector<BindingOverride> overrides_;
   std::vector<ControlPath> overridePaths_;  // overrides_[i].overridePath, parsed
   std::vector<InputActionAsset*> assets_;            // null entries were detached while dispatching

@@ -15,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/math/types.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/navigation_move.h"
 #include "platform/ui/pointer_events.h"
 
 union SDL_Event;
@@ -29,8 +30,6 @@ class Scene;
 class Selectable;
 class UiRenderer;
 
-// Directions of keyboard and gamepad focus moves.
-enum class NavigationMove { Up, Down, Left, Right, Next, Previous };
 
 class UiSystem final : public FrameSystem {
  public:
