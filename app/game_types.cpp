@@ -13,6 +13,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/world/world_types.h"
 #include "race/race_types.h"
+#include "rider/cyclist.h"
 #include "rider/rider_types.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/vehicle_types.h"
@@ -34,6 +35,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerCamerasTypes(registry);
   registerMenusTypes(registry);
   registerRiderTypes(registry);
+  registerCyclistTypes(registry);
   registerRaceTypes(registry);
 }
 

@@ -1,5 +1,6 @@
 #include "cameras/cameras_types.h"
 
+#include "cameras/bicycle_camera.h"
 #include "cameras/chase_camera.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/value_range.h"
@@ -11,4 +12,14 @@ void registerCamerasTypes(engine::TypeRegistry& registry) {
       .field("height", &ChaseCamera::height, engine::ranges::kOffset)
       .field("lookAtHeight", &ChaseCamera::lookAtHeight, engine::ranges::kOffset)
       .field("stiffness", &ChaseCamera::stiffness, engine::ranges::kDrag);
+
+  registry.add<BicycleCamera>("BicycleCamera")
+      .method("FollowCyclist", &BicycleCamera::FollowCyclist)
+      .field("distance", &BicycleCamera::distance, engine::ranges::kLengthOrZero)
+      .field("height", &BicycleCamera::height, engine::ranges::kOffset)
+      .field("heightDamping", &BicycleCamera::heightDamping, engine::ranges::kDrag)
+      .field("lookAtHeight", &BicycleCamera::lookAtHeight, engine::ranges::kOffset)
+      .field("rotationSnapTime", &BicycleCamera::rotationSnapTime, engine::ranges::kDuration)
+      .field("distanceSnapTime", &BicycleCamera::distanceSnapTime, engine::ranges::kDuration)
+      .field("distanceMultiplier", &BicycleCamera::distanceMultiplier, engine::ranges::kFactor);
 }

@@ -2,9 +2,15 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
 
+// A collider carries the tag of its own object or of the body it moves with: the bike's colliders
+// sit on its wheels and crash sensor, under the root that is tagged "Player".
 void OnTrigger::relay(const engine::Collider& other, const engine::Ref<Vorlo::GameEvents::GameEvent>& event) const {
-  if (other.gameObject().compareTag(tagToDetect) && event) event->Raise();
+  const engine::Rigidbody* body = other.attachedRigidbody();
+  const bool tagged =
+      other.gameObject().compareTag(tagToDetect) || (body && body->gameObject().compareTag(tagToDetect));
+  if (tagged && event) event->Raise();
 }
 
 void OnTrigger::onTriggerEnter(engine::Collider& other) { relay(other, onTriggerEnter_); }

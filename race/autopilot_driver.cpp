@@ -7,8 +7,8 @@ namespace autopilot {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// How much the bike may slow down ahead of a bend (m/s^2): gentle braking, no skid.
-constexpr float kPlannedDeceleration = 2.5f;
+// How much the bike may slow down ahead of a bend (m/s^2): gentle braking, no skid, even downhill.
+constexpr float kPlannedDeceleration = 1.2f;
 // Spacing of the heading samples that measure bends (m).
 constexpr float kBendSampleStep = 2.0f;
 // The nearest-point search looks this far behind and ahead of the progress made (m).
@@ -83,7 +83,8 @@ float Driver::plannedSpeed(float from) const {
                                  heading(pointAt(s) - pointAt(s - 2.0f * kBendSampleStep)));
     const float curvature = std::abs(turn) / (2.0f * kBendSampleStep);
     if (curvature < 1e-4f) continue;
-    const float bendSpeed = std::sqrt(settings_.lateralGrip / curvature);
+    const float bendSpeed =
+        std::min(std::sqrt(settings_.lateralGrip / curvature), settings_.maxTurnRate * kPi / 180.0f / curvature);
     speed = std::min(speed, std::sqrt(bendSpeed * bendSpeed + 2.0f * kPlannedDeceleration * d));
   }
   return std::max(speed, settings_.minSpeed);

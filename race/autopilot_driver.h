@@ -1,7 +1,9 @@
 // The track autopilot's judgement, apart from any scene: given where the bike is and how fast it
 // goes, where the road's centre line runs, it decides the stick, the pedal and the brake, as a
 // steady rider would: aim at a point ahead on the line (further ahead the faster it goes), and keep
-// to a speed at which the bends ahead can be taken.
+// to a speed at which the bends ahead can be taken: within the grip, and slow enough for the bike,
+// which turns by leaning, to swing its heading round (at full stick it turns about 11 degrees a
+// second at 5 m/s, on a circle of some 26 m radius).
 #pragma once
 
 #include <cstddef>
@@ -16,10 +18,11 @@ struct Settings {
   float lookAheadPerSpeed = 0.45f;  // added aim distance per metre per second (s)
   float steerFullAngle = 20.0f;     // heading error that gives a full stick (deg)
   float lateralGrip = 2.8f;         // sideways acceleration the autopilot allows in bends (m/s^2)
-  float topSpeed = 16.0f;           // never faster than this, even on a straight (m/s)
+  float maxTurnRate = 12.0f;        // heading change the bike manages when leaning into a bend (deg/s)
+  float topSpeed = 18.0f;           // never faster than this, even on a straight (m/s)
   float minSpeed = 4.0f;            // never plans slower than this (m/s)
   float brakeMargin = 1.5f;         // over the planned speed by this much, it brakes (m/s)
-  float planDistance = 28.0f;       // how far ahead it looks for bends (m)
+  float planDistance = 90.0f;       // how far ahead it looks for bends (m)
 };
 
 struct Pose {

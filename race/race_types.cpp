@@ -7,6 +7,7 @@
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
 #include "race/start_podium.h"
+#include "race/track_autopilot.h"
 #include "race/track_details.h"
 #include "race/track_ride.h"
 
@@ -40,6 +41,8 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
 
   registry.add<StartPodium>("StartPodium").field("bikeStart", &StartPodium::bikeStart);
   registry.add<EndPodium>("EndPodium");
+
+  registry.add<TrackAutopilot>("TrackAutopilot");
 
   registry.add<TrackRide>("TrackRide")
       .field("track", &TrackRide::track)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cameras/bicycle_camera.h"
 #include "cameras/chase_camera.h"
 #include "platform/render/camera.h"
 #include "platform/content/resources.h"
@@ -52,10 +53,16 @@ void TrackRide::spawnBike() {
   startTime_ = scene().clock().time();
 }
 
-// The follow camera comes with its own issue; until then the plain chase camera of the test scenes.
+// The scene's follow camera looks the bike up whenever it is enabled; a camera without one gets the
+// plain chase camera of the test scenes.
 void TrackRide::chaseWithMainCamera() {
   engine::GameObject* cameraObject = scene().findWithTag(engine::Camera::kMainCameraTag);
   if (!cameraObject) return;
+  if (auto* follow = cameraObject->getComponent<BicycleCamera>()) {
+    follow->setEnabled(false);
+    follow->setEnabled(true);
+    return;
+  }
   auto* chase = cameraObject->getComponent<ChaseCamera>();
   if (!chase) chase = &cameraObject->addComponent<ChaseCamera>();
   chase->target = &bike_->transform();

@@ -49,7 +49,8 @@ bool isControlPath(const std::string& path) {
          path[close + 1] == '/';
 }
 
-const char* const kActions[] = {"hold", "release", "set", "click", "pointer", "sample", "screenshot", "quit"};
+const char* const kActions[] = {"hold",   "release",    "set",  "click",    "pointer",
+                                "sample", "screenshot", "quit", "autopilot"};
 
 ScriptStep parseStep(const json& step, int index) {
   if (!step.is_object()) refuse("a step must be an object");
@@ -63,7 +64,8 @@ ScriptStep parseStep(const json& step, int index) {
   for (const char* a : kActions) {
     if (step.contains(a)) found.emplace_back(a);
   }
-  if (found.empty()) refuse("no action (one of hold, release, set, click, pointer, sample, screenshot, quit)");
+  if (found.empty())
+    refuse("no action (one of hold, release, set, click, pointer, sample, screenshot, quit, autopilot)");
   if (found.size() > 1) refuse("more than one action (" + found[0] + ", " + found[1] + ")");
   const std::string& action = found[0];
 
@@ -145,6 +147,11 @@ ScriptStep parseStep(const json& step, int index) {
   } else if (action == "screenshot") {
     s.action = ScriptStep::Action::Screenshot;
     s.target = textField(step, "screenshot");
+    onlyExtras({});
+  } else if (action == "autopilot") {
+    s.action = ScriptStep::Action::Autopilot;
+    if (!step["autopilot"].is_boolean()) refuse("\"autopilot\" must be true or false");
+    s.on = step["autopilot"].get<bool>();
     onlyExtras({});
   } else {
     s.action = ScriptStep::Action::Quit;

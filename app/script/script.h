@@ -15,7 +15,7 @@
 namespace app {
 
 struct ScriptStep {
-  enum class Action { Hold, Release, Set, Click, Pointer, Sample, Screenshot, Quit };
+  enum class Action { Hold, Release, Set, Click, Pointer, Sample, Screenshot, Quit, Autopilot };
   enum class PointerPhase { Down, Drag, Up };
 
   double at = 0.0;  // seconds since start on the script's clock
@@ -27,6 +27,7 @@ struct ScriptStep {
   engine::Vec2 position{0.0f};       // pointer: screen pixels
   std::vector<std::string> samples;  // sample: "tag:NAME" or "var:NAME"
   std::optional<double> every;       // sample: period in seconds of the script's clock; absent = every frame
+  bool on = false;                   // autopilot: switched on (true) or off
   int index = 0;                     // position in the file, for messages
 };
 

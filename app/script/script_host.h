@@ -39,6 +39,10 @@ class ScriptHost {
   // The value of the float variable asset of that name, when there is one.
   virtual std::optional<float> variable(const std::string& name) = 0;
 
+  // Switches the track autopilot, which rides the loaded track through the emulated gamepad.
+  // Returns an error text or empty.
+  virtual std::string setAutopilot(bool on) = 0;
+
   // World velocity of the object's rigid body, when it has one (m/s).
   virtual std::optional<engine::Vec3> velocityOf(engine::GameObject& object) = 0;
 };

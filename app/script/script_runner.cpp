@@ -77,6 +77,13 @@ void ScriptRunner::run(const ScriptStep& step) {
       write("screenshot", body);
       break;
     }
+    case Action::Autopilot: {
+      const std::string error = host_.setAutopilot(step.on);
+      nlohmann::json body = {{"action", "autopilot"}, {"on", step.on}, {"ok", error.empty()}};
+      if (!error.empty()) body["error"] = error;
+      write("input", body);
+      break;
+    }
     case Action::Quit:
       quit_ = true;
       break;

@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
+#include "race/track_autopilot.h"
 
 namespace app {
 GameScriptHost::GameScriptHost(engine::Scene& scene, bool canDraw, VariableLookup variables)
@@ -77,6 +78,17 @@ std::optional<float> GameScriptHost::variable(const std::string& name) {
 std::optional<engine::Vec3> GameScriptHost::velocityOf(engine::GameObject& object) {
   if (auto* body = object.getComponent<engine::Rigidbody>()) return body->velocity();
   return std::nullopt;
+}
+
+// The scene's autopilot (made on first use, on an object of its own) is switched by enabling it.
+std::string GameScriptHost::setAutopilot(bool on) {
+  TrackAutopilot* autopilot = scene_.findObjectOfType<TrackAutopilot>(true);
+  if (!autopilot) {
+    if (!on) return {};
+    autopilot = &scene_.createObject("Autopilot").addComponent<TrackAutopilot>();
+  }
+  autopilot->setEnabled(on);
+  return {};
 }
 
 }  // namespace app

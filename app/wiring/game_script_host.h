@@ -27,6 +27,7 @@ class GameScriptHost final : public ScriptHost {
   std::string screenshot(const std::string& file) override;
   std::optional<float> variable(const std::string& name) override;
   std::optional<engine::Vec3> velocityOf(engine::GameObject& object) override;
+  std::string setAutopilot(bool on) override;
 
   // Takes the screenshot asked for during the frame; call after the frame is drawn and before it
   // is shown.

@@ -40,6 +40,8 @@ class TestGroundBike {
   engine::PhysicsWorld* world_ = nullptr;
   engine::GameObject* bikeObject_ = nullptr;
   engine::Rigidbody* body_ = nullptr;
+
+  void keepRiderOnBoard();
 };
 
 }  // namespace bench

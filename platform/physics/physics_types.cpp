@@ -6,6 +6,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/value_range.h"
 #include "platform/physics/colliders.h"
+#include "platform/physics/joint_types.h"
 #include "platform/physics/physics_material.h"
 #include "platform/physics/rigidbody.h"
 
@@ -46,6 +47,7 @@ void registerPhysicsTypes(TypeRegistry& registry) {
                 ranges::kAngularSpeed)
       .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
       .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
+      .property("continuousCollision", &Rigidbody::continuousCollision, &Rigidbody::setContinuousCollision)
       .property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::setCenterOfMass, ranges::kOffset)
       .property("inertiaTensor", &Rigidbody::inertiaTensor, &Rigidbody::setInertiaTensor, ranges::kInertia);
 
@@ -72,6 +74,7 @@ void registerPhysicsTypes(TypeRegistry& registry) {
   // Triangle meshes and heightfields come from generated meshes and terrains, not from files.
   registry.add<TriangleMeshCollider, Collider>("TriangleMeshCollider");
   registry.add<HeightfieldCollider, Collider>("HeightfieldCollider");
+  registerJointTypes(registry);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/math/vectors.h"
 #include "platform/physics/internal/bullet_convert.h"
+#include "platform/physics/internal/continuous_collision.h"
 #include "platform/physics/internal/world_impl.h"
 #include "platform/physics/physics_material.h"
 #include "platform/core/system_order.h"
@@ -193,10 +194,12 @@ void PhysicsWorld::Impl::removeStandalone(ColliderRecord& record) {
 
 void PhysicsWorld::Impl::removeRigid(BodyRecord& record) {
   if (record.rigid) {
+    joints.bodyRemoved(*record.rigid);
     world.removeRigidBody(record.rigid.get());
     record.rigid.reset();
   }
   record.compound.reset();
+  record.sweptShape.reset();
 }
 
 void PhysicsWorld::Impl::buildStandalone(ColliderRecord& record) {
@@ -221,6 +224,7 @@ void PhysicsWorld::Impl::buildStandalone(ColliderRecord& record) {
 void PhysicsWorld::Impl::rebuild() {
   if (!dirty) return;
   dirty = false;
+  joints.markStale();
 
   // Forget contacts of records about to be freed.
   auto gone = [](const ColliderRecord* r) { return r->collider == nullptr; };
@@ -340,7 +344,16 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
     record.compound->addChildShape(shift(-com) * c->localToOwner, c->shape->shape.get());
   }
   const bool kinematic = body.kinematic_;
-  btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, record.compound.get(),
+  // A kinematic body with nothing to touch and nothing held to it (a riding rider's ragdoll) takes
+  // no part in the simulation until it turns dynamic, gains a collider or a dynamic body is joined.
+  if (kinematic && record.children.empty() && !joints.holdsToDynamic(body)) {
+    record.poseStamp = detail::poseStamp(bodyT);
+    record.lastFinitePose = bodyPose;
+    return;
+  }
+  const bool continuous = body.continuousCollision_ && !kinematic;
+  btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr,
+                                                detail::shapeForBody(*record.compound, continuous, record.sweptShape),
                                                 kinematic ? btVector3(0, 0, 0) : toBt(body.inertia_));
   info.m_friction = kDefaultFriction;
   info.m_restitution = 0.0f;
@@ -353,6 +366,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rigid.setCollisionFlags(flags);
   rigid.setActivationState(DISABLE_DEACTIVATION);
+  detail::applyContinuousCollision(rigid, continuous);
   rigid.setUserPointer(&record);
   rigid.setUserIndex(detail::kBodyObject);
   if (record.children.empty()) {
@@ -370,14 +384,26 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
   record.poseStamp = detail::poseStamp(bodyT);
   record.lastFinitePose = bodyPose;
 
+  applyIgnoredPairs(record);
+
   // Triggers riding on this body must not report the body itself.
   for (auto& c : colliders) {
     if (c->owner == &body && c->standalone) c->standalone->setIgnoreCollisionCheck(&rigid, true);
   }
 }
 
+void PhysicsWorld::Impl::applyIgnoredPairs(BodyRecord& record) {
+  for (const auto& [a, b] : ignoredPairs) {
+    const Rigidbody* other = a == record.body ? b : b == record.body ? a : nullptr;
+    if (!other || !other->record_ || !other->record_->rigid) continue;
+    record.rigid->setIgnoreCollisionCheck(other->record_->rigid.get(), true);
+    other->record_->rigid->setIgnoreCollisionCheck(record.rigid.get(), true);
+  }
+}
+
 void PhysicsWorld::Impl::syncPoses() {
   for (auto& record : bodies) {
+    if (!record->rigid) continue;  // not simulated
     Rigidbody& body = *record->body;
     const Transform& t = body.transform();
     btRigidBody& rigid = *record->rigid;
@@ -388,7 +414,9 @@ void PhysicsWorld::Impl::syncPoses() {
       if (isFinite(p) && isFinite(q)) {
         const btTransform pose = toBt(p, q) * shift(record->appliedCenterOfMass);
         rigid.setWorldTransform(pose);
-        rigid.setInterpolationWorldTransform(pose);
+        // A kinematic body follows its object: Bullet takes its velocity from the move over the
+        // step, so the bodies it pushes or holds move with it. Any other body is teleported.
+        if (!body.kinematic_) rigid.setInterpolationWorldTransform(pose);
         record->lastFinitePose = toBt(p, q);
       } else {
         Log::error("Physics: refused a non-finite pose of '" + body.gameObject().name() + "'; the body stays where it was");
@@ -414,6 +442,8 @@ void PhysicsWorld::Impl::syncPoses() {
       childMoved = true;
     }
     if (childMoved) record->compound->recalculateLocalAabb();
+    // A body that collides with its one shape directly (see shapeForBody) takes the move on rebuild.
+    if (childMoved && rigid.getCollisionShape() != record->compound.get()) record->dirty = dirty = true;
   }
   for (auto& record : colliders) {
     if (!record->standalone) continue;
@@ -689,6 +719,7 @@ void PhysicsWorld::addBody(Rigidbody& body) {
 
 void PhysicsWorld::removeBody(Rigidbody& body) {
   if (body.world_ != this) return;
+  std::erase_if(impl_->ignoredPairs, [&](const auto& p) { return p.first == &body || p.second == &body; });
   // Keep the motion for when the body comes back.
   body.velocity_ = body.velocity();
   body.angularVelocity_ = body.angularVelocity();
@@ -704,9 +735,23 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
   impl_->dirty = true;
 }
 
+void PhysicsWorld::ignoreCollisions(const Rigidbody& a, const Rigidbody& b, bool ignore) {
+  auto& pairs = impl_->ignoredPairs;
+  std::erase_if(pairs, [&](const auto& p) { return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a); });
+  if (ignore) pairs.emplace_back(&a, &b);
+  if (a.record_ && b.record_ && a.record_->rigid && b.record_->rigid) {
+    a.record_->rigid->setIgnoreCollisionCheck(b.record_->rigid.get(), ignore);
+    b.record_->rigid->setIgnoreCollisionCheck(a.record_->rigid.get(), ignore);
+  }
+}
+
 void PhysicsWorld::centerOfMassChanged(Rigidbody& body) {
   BodyRecord* record = body.record_;
   if (!record || !record->rigid || record->dirty) return;
+  if (record->rigid->getCollisionShape() != record->compound.get()) {
+    record->dirty = impl_->dirty = true;  // its one shape sits at the centre: rebuild around the new one
+    return;
+  }
   const Vec3 oldCom = record->appliedCenterOfMass;
   const Vec3 newCom = body.centerOfMass_;
   btRigidBody& rigid = *record->rigid;
@@ -721,6 +766,7 @@ void PhysicsWorld::centerOfMassChanged(Rigidbody& body) {
   rigid.setLinearVelocity(rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(moved));
   rigid.setCenterOfMassTransform(pose);
   record->appliedCenterOfMass = newCom;
+  impl_->joints.markStale();
 }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
@@ -748,6 +794,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 void PhysicsWorld::physicsStep(float seconds) {
   Impl& impl = *impl_;
   impl.rebuild();
+  impl.joints.sync();
   impl.syncPoses();
   impl.applyForces(seconds);
   impl.refreshFriction();

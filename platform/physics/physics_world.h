@@ -48,6 +48,9 @@ class PhysicsWorld final : public FrameSystem {
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                const Rigidbody* ignore = nullptr);
 
+  // Bodies `a` and `b` never collide while `ignore` holds (also across rebuilds of either).
+  void ignoreCollisions(const Rigidbody& a, const Rigidbody& b, bool ignore);
+
   void physicsStep(float seconds) override;
 
   // --- Used by the colliders and bodies themselves ---

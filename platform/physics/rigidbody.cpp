@@ -64,6 +64,13 @@ void Rigidbody::setKinematic(bool kinematic) {
   if (world_) world_->markDirty();
 }
 
+void Rigidbody::setContinuousCollision(bool on) {
+  if (on == continuousCollision_) return;
+  continuousCollision_ = on;
+  if (record_) record_->dirty = true;
+  if (world_) world_->markDirty();
+}
+
 Vec3 Rigidbody::centerOfMass() const {
   if (world_) world_->refresh();
   return centerOfMass_;

@@ -22,6 +22,7 @@ namespace engine {
 class PhysicsWorld;
 namespace detail {
 struct BodyRecord;
+class JointSet;
 }
 
 class Rigidbody final : public Component {
@@ -53,6 +54,12 @@ class Rigidbody final : public Component {
   // A kinematic body follows its transform, ignores forces and pushes dynamic bodies.
   bool isKinematic() const { return kinematic_; }
   void setKinematic(bool kinematic);
+
+  // Continuous collision: a fast dynamic body is swept along its path each step, so it cannot pass
+  // through thin or small colliders between two steps (costs a sweep only while it moves farther in
+  // a step than half its smallest size).
+  bool continuousCollision() const { return continuousCollision_; }
+  void setContinuousCollision(bool on);
 
   // Centre of mass in the body's frame (m). Computed from the colliders until set; setting it to
   // the value it has costs nothing.
@@ -92,6 +99,7 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class detail::JointSet;
 
   // Pending change of this step, in the body's own rates.
   struct Pending {
@@ -110,6 +118,7 @@ class Rigidbody final : public Component {
   float maxAngularVelocity_ = 7.0f;
   bool useGravity_ = true;
   bool kinematic_ = false;
+  bool continuousCollision_ = false;
   bool centerOfMassSet_ = false;
   bool inertiaSet_ = false;
   Vec3 centerOfMass_{0.0f};  // the one in use

@@ -46,6 +46,7 @@ std::string meshKey(const PlacedProp& p) {
 void GroundLayout::awake() {
   Terrain* terrain = getComponent<Terrain>();
   if (terrain) {
+    if (landSlope != Vec2(0.0f)) tiltLand(*terrain);
     for (const FlatArea& area : flatAreas) terrain->flattenAlong(area.points, area.halfWidth, area.blend);
     if (road.points.size() >= 2) layRoad(*terrain);
   }
@@ -74,12 +75,27 @@ void GroundLayout::awake() {
   }
 }
 
-// The road's heights follow the land, smoothed; its bed is pressed into the terrain and the drawn
-// surface lies just above it.
+void GroundLayout::tiltLand(Terrain& terrain) const {
+  Heightfield field = terrain.heightfield();
+  const Vec3 origin = terrain.transform().position();
+  for (int z = 0; z < field.samplesZ; ++z) {
+    for (int x = 0; x < field.samplesX; ++x) {
+      const float wx = origin.x + static_cast<float>(x) * field.spacing;
+      const float wz = origin.z + static_cast<float>(z) * field.spacing;
+      field.at(x, z) += landSlope.x * wx + landSlope.y * wz;
+    }
+  }
+  terrain.setHeightfield(std::move(field));
+}
+
+// The road's heights follow the land, smoothed (or are the points' own); its bed is pressed into
+// the terrain and the drawn surface lies just above it.
 void GroundLayout::layRoad(Terrain& terrain) {
   std::vector<Vec3> path = road.points;
-  for (Vec3& p : path) p.y = terrain.sampleHeight(p);
-  for (int pass = 0; pass < road.smoothingPasses; ++pass) {
+  if (road.followLand) {
+    for (Vec3& p : path) p.y = terrain.sampleHeight(p);
+  }
+  for (int pass = 0; road.followLand && pass < road.smoothingPasses; ++pass) {
     std::vector<Vec3> smoothed = path;
     for (std::size_t i = 1; i + 1 < path.size(); ++i) {
       smoothed[i].y = (path[i - 1].y + 2.0f * path[i].y + path[i + 1].y) / 4.0f;
@@ -87,6 +103,7 @@ void GroundLayout::layRoad(Terrain& terrain) {
     path = std::move(smoothed);
   }
   terrain.flattenAlong(path, road.flattenHalfWidth, road.flattenBlend);
+  roadLine_ = path;
   for (Vec3& p : path) p.y += road.lift;
 
   Scene::ConstructionBatch batch(scene());

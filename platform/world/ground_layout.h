@@ -6,6 +6,10 @@
 // Runs once, when the object wakes; the Terrain on the same object must have its heights by then
 // (its "generation" field). Positions are world positions (m); a prop "onGround" sits on the
 // terrain at its x, z, with position.y added as an offset.
+//
+// A downhill track tilts the land first (landSlope), so that the hills fall away with the road,
+// and gives its road the heights of its control points (road.followLand false) so that every
+// grade is the one the track's designer chose.
 #pragma once
 
 #include <string>
@@ -26,7 +30,8 @@ struct FlatArea {
 };
 
 struct RoadSettings {
-  std::vector<Vec3> points;       // centre line (world x, z; heights follow the land); none: no road
+  std::vector<Vec3> points;       // centre line (world x, z; y when the road does not follow the land); none: no road
+  bool followLand = true;         // heights from the land, smoothed; false: the points' own heights (m)
   float width = 7.0f;             // (m) of the drawn surface
   float flattenHalfWidth = 4.5f;  // (m) of the road bed pressed into the land
   float flattenBlend = 7.0f;      // (m)
@@ -51,15 +56,24 @@ struct PlacedProp {
 
 class GroundLayout final : public Component {
  public:
+  // Rise of the land per metre along world x and z, added to the terrain's hills before anything
+  // is pressed flat (m/m); a negative z slope makes the land fall away along +z.
+  Vec2 landSlope{0.0f};
   std::vector<FlatArea> flatAreas;
   RoadSettings road;
   std::vector<PlacedProp> props;
 
   void awake() override;
 
+  // The road's centre line as laid, heights included (world, m); empty before awake or without a road.
+  const std::vector<Vec3>& roadCentreLine() const { return roadLine_; }
+
  private:
+  void tiltLand(Terrain& terrain) const;
   void layRoad(Terrain& terrain);
   void place(const PlacedProp& prop, const Terrain* terrain);
+
+  std::vector<Vec3> roadLine_;
 };
 
 }  // namespace engine

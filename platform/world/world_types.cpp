@@ -25,6 +25,7 @@ void registerWorldTypes(TypeRegistry& registry) {
       .field("blend", &FlatArea::blend, ranges::kLengthOrZero);
   registry.addRecord<RoadSettings>("RoadSettings")
       .field("points", &RoadSettings::points, ranges::kPosition)
+      .field("followLand", &RoadSettings::followLand)
       .field("width", &RoadSettings::width, ranges::kLength)
       .field("flattenHalfWidth", &RoadSettings::flattenHalfWidth, ranges::kLength)
       .field("flattenBlend", &RoadSettings::flattenBlend, ranges::kLengthOrZero)
@@ -42,6 +43,7 @@ void registerWorldTypes(TypeRegistry& registry) {
       .field("solid", &PlacedProp::solid)
       .field("onGround", &PlacedProp::onGround);
   registry.add<GroundLayout>("GroundLayout")
+      .field("landSlope", &GroundLayout::landSlope)
       .field("flatAreas", &GroundLayout::flatAreas)
       .field("road", &GroundLayout::road)
       .property(

@@ -50,6 +50,8 @@ TEST(ScriptParse, RefusesMalformedScriptsWithTheStepAndTheFault) {
       {R"({"steps": [{"at": 1, "pointer": "down", "pos": [1, 3.5e38]}]})", "\"pos\" y is out of range"},
       {R"({"steps": [{"at": 1, "pointer": "down", "id": 18446744073709551615, "pos": [1, 2]}]})", "whole number"},
       {R"({"steps": [{"at": 1, "sample": ["var:Speed"], "every": -1e-300}]})", "\"every\" must be positive"},
+      {R"({"steps": [{"at": 1, "autopilot": "yes"}]})", "\"autopilot\" must be true or false"},
+      {R"({"steps": [{"at": 1, "autopilot": true, "value": 1}]})", "does not belong to autopilot"},
   };
   for (const Case& c : cases) {
     const ScriptParse parsed = parseScript(c.text);
@@ -67,17 +69,20 @@ TEST(ScriptParse, ReadsEveryActionAndOrdersByTime) {
     {"at": 3, "pointer": "drag", "id": 2, "pos": [10, 20]},
     {"at": 0, "sample": ["tag:Player", "var:Speed"], "every": 0.25},
     {"at": 5, "screenshot": "shot.png"},
-    {"at": 60, "quit": true}]})");
+    {"at": 60, "quit": true},
+    {"at": 1, "autopilot": true}]})");
   ASSERT_EQ(parsed.error, "");
   const auto& s = parsed.script.steps;
-  ASSERT_EQ(s.size(), 8u);
+  ASSERT_EQ(s.size(), 9u);
   EXPECT_EQ(s[0].action, ScriptStep::Action::Sample);
   EXPECT_EQ(s[1].action, ScriptStep::Action::Hold);
-  EXPECT_EQ(s[2].value, (std::vector<float>{1, 0}));
-  EXPECT_EQ(s[3].target, "Canvas/Play");
-  EXPECT_EQ(s[4].pointerId, 2);  // equal times keep file order
-  EXPECT_EQ(s[4].position, engine::Vec2(10, 20));
-  EXPECT_EQ(s[7].action, ScriptStep::Action::Quit);
+  EXPECT_EQ(s[3].value, (std::vector<float>{1, 0}));
+  EXPECT_EQ(s[4].target, "Canvas/Play");
+  EXPECT_EQ(s[5].pointerId, 2);  // equal times keep file order
+  EXPECT_EQ(s[5].position, engine::Vec2(10, 20));
+  EXPECT_EQ(s[2].action, ScriptStep::Action::Autopilot);
+  EXPECT_TRUE(s[2].on);
+  EXPECT_EQ(s[8].action, ScriptStep::Action::Quit);
 }
 
 namespace {
@@ -100,6 +105,10 @@ class FakeHost : public ScriptHost {
     return std::nullopt;
   }
   std::optional<engine::Vec3> velocityOf(engine::GameObject&) override { return engine::Vec3(0, 0, 3); }
+  std::string setAutopilot(bool on) override {
+    calls.push_back(on ? "autopilot on" : "autopilot off");
+    return "";
+  }
 };
 
 std::vector<nlohmann::json> readLines(const std::string& path) {

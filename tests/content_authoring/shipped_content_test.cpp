@@ -63,9 +63,7 @@ TEST_F(Shipped, EveryPrefabAndSceneUnderContentLoadsWithoutErrors) {
 TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
   // Scenes whose content has not landed yet. Each entry must still fail, so that the list empties
   // as soon as the content arrives.
-  const std::set<std::string> awaitingContent = {
-      "scenes/trackride.scene.json",  // the Tracks/Track N prefabs come with the tracks themselves
-  };
+  const std::set<std::string> awaitingContent = {};
   library.loadAssets();
   int scenes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "scenes")) {

@@ -141,6 +141,12 @@ TEST_F(PhysicsRelays, OnTriggerRaisesStayOnEveryStepForTheTaggedColliderOnly) {
   };
   engine::Rigidbody& player = rider("Player");
   rider("Untagged");
+  // A body tagged "Player" whose collider sits on an untagged child counts as the player too.
+  engine::GameObject& bikeRoot = scene.createObject("Bike");
+  bikeRoot.setTag("Player");
+  bikeRoot.transform().setPosition({40.0f, 0.0f, 0.0f});
+  bikeRoot.addComponent<engine::Rigidbody>().setUseGravity(false);
+  scene.createObject("Wheel", &bikeRoot.transform()).addComponent<engine::BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
   step(1);
   ASSERT_EQ(marks("enter"), 1);
   const int staysAfterEntry = marks("stay");
@@ -152,4 +158,7 @@ TEST_F(PhysicsRelays, OnTriggerRaisesStayOnEveryStepForTheTaggedColliderOnly) {
   step(2);
   EXPECT_EQ(marks("exit"), 1);
   EXPECT_EQ(marks("stay"), staysAfterEntry + 10);
+  bikeRoot.transform().setPosition({0.0f, 0.0f, 0.0f});
+  step(1);
+  EXPECT_EQ(marks("enter"), 2) << "the child collider of the tagged body entered";
 }

@@ -2,6 +2,7 @@
 // the stored preferences, plays a few frames and reports what it saw as one line of text.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/audio/audio_engine.h"
@@ -23,6 +24,8 @@ struct Case {
   std::function<std::string(RaceGame&)> play;
   std::string expected;
   bool withMenus = true;
+
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string currentMenu() {

@@ -3,12 +3,14 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/scene.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/internal/joint_set.h"
 #include "platform/physics/internal/shape_builder.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -37,6 +39,7 @@ struct BodyRecord {
   Rigidbody* body = nullptr;  // null once removed
   bool dirty = true;
   std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> sweptShape;  // the one convex shape Bullet sweeps, when it has one
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderRecord*> children;  // in compound order
   Vec3 appliedCenterOfMass{0.0f};         // the shift the compound children carry
@@ -96,12 +99,16 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  bool dirty = true;
+  detail::JointSet joints{world, dirty};  // after the world: its constraints leave before the world goes
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
   std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
-  bool dirty = true;
   bool delivering = false;  // notifications running: records must stay put
   std::vector<Pair> previous;
   std::vector<Pair> current;
+  // Pairs of bodies kept apart (ignoreCollisions); re-applied whenever either is rebuilt.
+  std::vector<std::pair<const Rigidbody*, const Rigidbody*>> ignoredPairs;
+  void applyIgnoredPairs(detail::BodyRecord& record);
 };
 
 }  // namespace engine
