@@ -74,6 +74,14 @@ void InputSystem::setControl(std::string_view path, Vec2 value) {
   control.device().setValue(control, value);
 }
 
+int InputSystem::rumble(float low, float high, float seconds) {
+  int count = 0;
+  for (const auto& device : devices_) {
+    if (!device->emulated() && device->rumble(low, high, seconds)) ++count;
+  }
+  return count;
+}
+
 void InputSystem::captureNextControl(CaptureHandler onPressed) { capture_ = std::move(onPressed); }
 
 void InputSystem::controlChanged(const InputControl& control) {
@@ -168,6 +176,7 @@ InputDevice& InputSystem::connectGamepad(int instanceId, std::string name) {
 void InputSystem::disconnectGamepad(int instanceId) {
   Pad* pad = findPad(instanceId);
   if (!pad) return;
+  pad->device->setRumbleMotor(nullptr);  // its motors belong to the controller that closes now
   closeController(pad->controller);
   removeDevice(*pad->device);
 }

@@ -59,6 +59,10 @@ class InputSystem final : public FrameSystem {
   void setControl(std::string_view path, float value);
   void setControl(std::string_view path, Vec2 value);
 
+  // --- Rumble ---
+  // Rumbles every real device that can (strengths 0 to 1, for `seconds`); how many did.
+  int rumble(float low, float high, float seconds);
+
   // --- Waiting for a control (rebinding screens) ---
   // Calls `onPressed` once, for the next control of any device that is pressed: a key or button
   // going down, a trigger or stick pushed past half. Replaces a capture already waiting.

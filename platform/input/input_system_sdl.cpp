@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -123,6 +124,24 @@ void InputSystem::onControllerButton(Pad& pad, int button, bool down) {
   }
 }
 
+namespace {
+
+// SDL's rumble of one opened game controller; the pad's device goes before the controller closes.
+class SdlRumble final : public RumbleMotor {
+ public:
+  explicit SdlRumble(SDL_GameController* controller) : controller_(controller) {}
+  bool rumble(float low, float high, float seconds) override {
+    const auto strength = [](float s) { return static_cast<Uint16>(s * 65535.0f + 0.5f); };
+    const auto ms = static_cast<Uint32>(std::min(seconds, 10.0f) * 1000.0f + 0.5f);
+    return SDL_GameControllerRumble(controller_, strength(low), strength(high), ms) == 0;
+  }
+
+ private:
+  SDL_GameController* controller_;
+};
+
+}  // namespace
+
 void InputSystem::onControllerAdded(int deviceIndex) {
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
@@ -136,8 +155,9 @@ void InputSystem::onControllerAdded(int deviceIndex) {
     return;
   }
   const char* name = SDL_GameControllerName(controller);
-  connectGamepad(instanceId, name ? name : "Gamepad");
+  InputDevice& device = connectGamepad(instanceId, name ? name : "Gamepad");
   findPad(instanceId)->controller = controller;
+  if (SDL_GameControllerHasRumble(controller)) device.setRumbleMotor(std::make_unique<SdlRumble>(controller));
   Log::info(std::string("Gamepad connected: ") + (name ? name : "Gamepad"));
 }
 
@@ -147,6 +167,7 @@ void InputSystem::closeController(void* controller) {
 
 void InputSystem::closeControllers() {
   for (Pad& pad : pads_) {
+    pad.device->setRumbleMotor(nullptr);
     closeController(pad.controller);
     pad.controller = nullptr;
   }
