@@ -39,6 +39,7 @@ void CameraComfort::apply(bool calm, bool rider) {
   const float heightFactor = std::clamp(heightDampingFactor, 0.0f, 1.0f);
   c->rotationSnapTime = rider ? std::max(riderHeadingSnapTime, rotationSnapTime_)
                               : rotationSnapTime_ * std::max(headingSmoothingFactor, 1.0f);
-  c->heightDamping = rider ? std::min(riderHeightDamping, heightDamping_ * heightFactor) : heightDamping_ * heightFactor;
+  c->heightDamping =
+      rider ? std::min(riderHeightDamping, heightDamping_ * heightFactor) : heightDamping_ * heightFactor;
   c->distanceSnapTime = std::max(distanceSnapTime_, leastDistanceSnapTime);
 }

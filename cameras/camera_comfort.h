@@ -6,7 +6,8 @@
 // keeps the values its scene gave it.
 //
 // The setting is read from the preference store in every frame step, before the camera's
-// after-frame chase, so turning it on or off on the Controls screen takes effect at once. Without a store the setting reads off.
+// after-frame chase, so turning it on or off on the Controls screen takes effect at once. Without a store the setting
+// reads off.
 #pragma once
 
 #include "platform/core/component.h"
@@ -39,5 +40,4 @@ class CameraComfort final : public engine::Component {
   float distanceSnapTime_ = 0.0f;
   bool calm_ = false;   // the calm values are in force
   bool rider_ = false;  // ... those for the rider
-
 };

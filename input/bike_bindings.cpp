@@ -34,7 +34,7 @@ constexpr std::array<SlotPattern, kSlotCount> kPatterns{{
 // The document's path of the binding that `pattern` describes.
 std::string documentPath(const nlohmann::json& bindings, const SlotPattern& pattern) {
   for (const nlohmann::json& b : bindings) {
-    const std::string path = b.value("path", "");
+    std::string path = b.value("path", "");
     if (b.value("action", "") != pattern.action || !path.starts_with(pattern.device)) continue;
     if (b.value("isPartOfComposite", false) != (*pattern.part != '\0')) continue;
     if (*pattern.part && b.value("name", "") != pattern.part) continue;
@@ -47,9 +47,12 @@ std::string documentPath(const nlohmann::json& bindings, const SlotPattern& patt
 // Either side of a shared key stands for the key: the document binds "shift", not "leftShift".
 std::string canonical(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSides{{
-      {"<Keyboard>/leftShift", "<Keyboard>/shift"}, {"<Keyboard>/rightShift", "<Keyboard>/shift"},
-      {"<Keyboard>/leftCtrl", "<Keyboard>/ctrl"},   {"<Keyboard>/rightCtrl", "<Keyboard>/ctrl"},
-      {"<Keyboard>/leftAlt", "<Keyboard>/alt"},     {"<Keyboard>/rightAlt", "<Keyboard>/alt"},
+      {"<Keyboard>/leftShift", "<Keyboard>/shift"},
+      {"<Keyboard>/rightShift", "<Keyboard>/shift"},
+      {"<Keyboard>/leftCtrl", "<Keyboard>/ctrl"},
+      {"<Keyboard>/rightCtrl", "<Keyboard>/ctrl"},
+      {"<Keyboard>/leftAlt", "<Keyboard>/alt"},
+      {"<Keyboard>/rightAlt", "<Keyboard>/alt"},
   }};
   for (const auto& [side, key] : kSides) {
     if (path == side) return std::string(key);

@@ -12,7 +12,7 @@ class PreferenceStore;
 
 namespace control_prefs {
 
-inline constexpr std::string_view kDeadZone = "controls.deadZone";            // float, fraction of deflection
+inline constexpr std::string_view kDeadZone = "controls.deadZone";             // float, fraction of deflection
 inline constexpr std::string_view kSensitivity = "controls.stickSensitivity";  // float, scale of the stick
 inline constexpr std::string_view kRumble = "controls.rumble";                 // int, 1 = on
 inline constexpr std::string_view kReduceMotion = "controls.reduceMotion";     // int, 1 = on

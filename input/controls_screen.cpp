@@ -1,5 +1,6 @@
 #include "input/controls_screen.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "input/control_names.h"
@@ -100,8 +101,8 @@ void ControlsScreen::rebind(BindingDevice device, int row) {
   askedBy_ = ui ? ui->focused() : nullptr;
   setControlsTakePresses(false);
   showBindings();
-  const bool stick = device == BindingDevice::Gamepad &&
-                     (control == BikeControl::SteerLeft || control == BikeControl::SteerRight);
+  const bool stick =
+      device == BindingDevice::Gamepad && (control == BikeControl::SteerLeft || control == BikeControl::SteerRight);
   if (stick) {
     say("Move a stick to steer (Escape cancels)");
   } else if (device == BindingDevice::Keyboard) {
@@ -141,19 +142,22 @@ void ControlsScreen::answer(const engine::InputControl& control) {
   const std::string old = bindings_.path(waitingDevice_, row);
   const BikeBindings::Result result = bindings_.rebind(waitingDevice_, row, path);
   if (!result.bound) {
-    say(result.refusal + " (Escape cancels)");
+    std::string why = result.refusal;
+    if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    say(why + " (Escape cancels)");
     input().captureNextControl([this](const engine::InputControl& c) { answer(c); });
     return;
   }
   keepBindings();
-  std::string text = std::string(bikeControlLabel(row)) + ": " + controlDisplayName(bindings_.path(waitingDevice_, row));
+  std::string text =
+      std::string(bikeControlLabel(row)) + ": " + controlDisplayName(bindings_.path(waitingDevice_, row));
   if (result.swappedWith) {
     text += ". Swapped: " + std::string(bikeControlLabel(*result.swappedWith)) + " is now " + controlDisplayName(old);
   }
   finishWaiting(text);
 }
 
-void ControlsScreen::finishWaiting(std::string text) {
+void ControlsScreen::finishWaiting(const std::string& text) {
   waitingRow_.reset();
   givePresses_ = true;
   showBindings();

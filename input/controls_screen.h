@@ -77,7 +77,7 @@ class ControlsScreen final : public engine::Component {
  private:
   void rebind(BindingDevice device, int row);
   void answer(const engine::InputControl& control);
-  void finishWaiting(std::string text);
+  void finishWaiting(const std::string& text);
   void keepBindings();
   void showBindings();
   void showStickValues();
@@ -89,11 +89,11 @@ class ControlsScreen final : public engine::Component {
   BikeBindings bindings_;
   std::optional<BikeControl> waitingRow_;
   BindingDevice waitingDevice_ = BindingDevice::Keyboard;
-  bool startWaiting_ = false;   // the wait begins next frame, after the press that asked for it
-  bool givePresses_ = false;    // the controls take presses again next frame
+  bool startWaiting_ = false;                // the wait begins next frame, after the press that asked for it
+  bool givePresses_ = false;                 // the controls take presses again next frame
   engine::Ref<engine::Selectable> askedBy_;  // the row that asked, focused again afterwards
   std::vector<engine::Ref<engine::Selectable>> heldBack_;  // the controls that take no presses meanwhile
-  engine::Ref<engine::Canvas> canvas_;  // this object's canvas, whose back key closes the screen
+  engine::Ref<engine::Canvas> canvas_;                     // this object's canvas, whose back key closes the screen
   int backListener_ = 0;
   std::unique_ptr<engine::PreferenceStore> ownStore_;  // when the scene has none: this run only
 };

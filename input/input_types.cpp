@@ -1,10 +1,10 @@
 #include "input/input_types.h"
 
 #include "input/controls_screen.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "platform/core/type_registry.h"
 
 void registerInputTypes(engine::TypeRegistry& registry) {
   registry.add<ControlsScreen>("ControlsScreen")

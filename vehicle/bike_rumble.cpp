@@ -38,6 +38,7 @@ void BikeRumble::fixedUpdate() {
 }
 
 void BikeRumble::rumble(float low, float high, float seconds) {
-  if (const auto* store = scene().services().get<engine::PreferenceStore>(); store && !control_prefs::rumble(*store)) return;
+  if (const auto* store = scene().services().get<engine::PreferenceStore>(); store && !control_prefs::rumble(*store))
+    return;
   if (auto* input = scene().services().get<engine::InputSystem>()) input->rumble(low, high, seconds);
 }

@@ -17,11 +17,11 @@ class BicycleController;
 class BikeRumble final : public engine::Component {
  public:
   // --- Editor settings ---
-  float crashStrength = 1.0f;       // both motors on a crash, 0 to 1
-  float crashSeconds = 0.35f;       // (s)
-  float landingStrength = 0.35f;    // the heavy motor on a hard landing, 0 to 1 (the light one at half)
-  float landingSeconds = 0.12f;     // (s)
-  float hardLandingSpeed = 3.5f;    // least falling speed at touchdown that counts as hard (m/s)
+  float crashStrength = 1.0f;     // both motors on a crash, 0 to 1
+  float crashSeconds = 0.35f;     // (s)
+  float landingStrength = 0.35f;  // the heavy motor on a hard landing, 0 to 1 (the light one at half)
+  float landingSeconds = 0.12f;   // (s)
+  float hardLandingSpeed = 3.5f;  // least falling speed at touchdown that counts as hard (m/s)
 
   // Crash response: rumbles once per bike (a crash raises its event on every new contact).
   void Crash();

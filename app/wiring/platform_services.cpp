@@ -9,6 +9,7 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/files/content_files.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/preference_path.h"
@@ -17,7 +18,6 @@
 #include "platform/services/headless_interstitial_presenter.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/remote_config.h"
-#include "platform/core/system_order.h"
 
 namespace app {
 namespace {

@@ -136,7 +136,7 @@ class InputSystem final : public FrameSystem {
   std::vector<Pad> pads_;
   CaptureHandler capture_;
   std::vector<BindingOverride> overrides_;
-  std::vector<ControlPath> overridePaths_;  // overrides_[i].overridePath, parsed
+  std::vector<ControlPath> overridePaths_;           // overrides_[i].overridePath, parsed
   std::vector<InputActionAsset*> assets_;            // null entries were detached while dispatching
   std::vector<std::unique_ptr<InputDevice>> retired_;  // removed while dispatching; freed after
   int dispatching_ = 0;

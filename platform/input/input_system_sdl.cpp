@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -113,7 +114,9 @@ void InputSystem::onControllerAxis(Pad& pad, int axis, int value) {
   }
   const bool left = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY;
   const Vec2 raw = left ? pad.rawLeft : pad.rawRight;
-  device.setValue(left ? "leftStick" : "rightStick", applyStickSensitivity(applyRadialDeadZone(raw, stickDeadZoneMin, stickDeadZoneMax), stickSensitivity));
+  device.setValue(
+      left ? "leftStick" : "rightStick",
+      applyStickSensitivity(applyRadialDeadZone(raw, stickDeadZoneMin, stickDeadZoneMax), stickSensitivity));
 }
 
 void InputSystem::onControllerButton(Pad& pad, int button, bool down) {
@@ -131,8 +134,8 @@ class SdlRumble final : public RumbleMotor {
  public:
   explicit SdlRumble(SDL_GameController* controller) : controller_(controller) {}
   bool rumble(float low, float high, float seconds) override {
-    const auto strength = [](float s) { return static_cast<Uint16>(s * 65535.0f + 0.5f); };
-    const auto ms = static_cast<Uint32>(std::min(seconds, 10.0f) * 1000.0f + 0.5f);
+    const auto strength = [](float s) { return static_cast<Uint16>(std::lround(s * 65535.0f)); };
+    const auto ms = static_cast<Uint32>(std::lround(std::min(seconds, 10.0f) * 1000.0f));
     return SDL_GameControllerRumble(controller_, strength(low), strength(high), ms) == 0;
   }
 

@@ -30,7 +30,6 @@ class Scene;
 class Selectable;
 class UiRenderer;
 
-
 class UiSystem final : public FrameSystem {
  public:
   // The scene's UI system: `of` finds it or throws EngineError, `ensure` makes it on first

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "platform/core/callback_list.h"
-#include "platform/core/type_registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

@@ -65,7 +65,8 @@ class RumbleTest : public ::testing::Test {
     prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + drop, 0.0f), engine::identityRotation());
   }
   void seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / engine::kFixedStepSeconds + 0.5f); ++i) loop.runFrame(engine::kFixedStepSeconds);
+    for (int i = 0; i < static_cast<int>(s / engine::kFixedStepSeconds + 0.5f); ++i)
+      loop.runFrame(engine::kFixedStepSeconds);
   }
 };
 

@@ -71,8 +71,8 @@ TEST(BikeBindings, RefusesWhatTheActionCannotRead) {
   const Case cases[] = {
       {K, BikeControl::Accelerate, "<Gamepad>/buttonEast"},  // another device
       {G, BikeControl::Brake, "<Keyboard>/space"},
-      {K, BikeControl::Brake, "<Keyboard>/nope"},       // no such key
-      {K, BikeControl::Brake, "<Keyboard>"},            // a device, not a control
+      {K, BikeControl::Brake, "<Keyboard>/nope"},           // no such key
+      {K, BikeControl::Brake, "<Keyboard>"},                // a device, not a control
       {G, BikeControl::Accelerate, "<Gamepad>/leftStick"},  // a stick for a button action
       {G, BikeControl::SteerLeft, "<Gamepad>/dpadLeft"},    // the gamepad steers with a stick
       {K, BikeControl::SteerLeft, "garbage"},
@@ -204,7 +204,8 @@ TEST_F(OverridesTest, ABadOverrideChangesNothing) {
   b.rebind(K, BikeControl::Brake, "<Keyboard>/space");
   b.applyTo(input);
   const auto good = input.bindingOverrides();
-  EXPECT_THROW(input.setBindingOverrides({{"Bike/Brake", "<Keyboard>/ctrl", "<Gamepad>/buttonSouth"}}), engine::EngineError);
+  EXPECT_THROW(input.setBindingOverrides({{"Bike/Brake", "<Keyboard>/ctrl", "<Gamepad>/buttonSouth"}}),
+               engine::EngineError);
   EXPECT_THROW(input.setBindingOverrides({{"Bike/Brake", "<Keyboard>/ctrl", "<Keyboard>/nope"}}), engine::EngineError);
   ASSERT_EQ(input.bindingOverrides().size(), good.size());
   EXPECT_EQ(input.bindingOverrides()[0].overridePath, "<Keyboard>/space");

@@ -121,7 +121,7 @@ TEST_F(ScreenFixture, TheGamepadSteersWithAStickAndIgnoresTheKeyboard) {
   EXPECT_TRUE(screen->waiting());
   input.setControl("<Gamepad>/dpadLeft", 1.0f);
   EXPECT_TRUE(screen->waiting());
-  EXPECT_EQ(message(), "the gamepad steers with a stick (Escape cancels)");
+  EXPECT_EQ(message(), "The gamepad steers with a stick (Escape cancels)");
   input.setControl("<Gamepad>/rightStick", Vec2(0.2f, 0.0f));  // a nudge is not an answer
   EXPECT_TRUE(screen->waiting());
   input.setControl("<Gamepad>/rightStick", Vec2(-0.9f, 0.0f));
