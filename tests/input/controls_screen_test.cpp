@@ -2,6 +2,7 @@
 // asked, swaps a key another action holds and says so, Escape cancels without closing the screen,
 // the gamepad's steering waits for a stick, and the stick sliders and Reset reach the input system
 // and the preference store.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "input/control_preferences.h"
@@ -9,6 +10,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/window_events.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
@@ -48,7 +50,7 @@ struct ScreenFixture : ::testing::Test {
     engine::UiSystem::ensure(scene);
     engine::Scene::ConstructionBatch batch(scene);
     root = &scene.createObject("Controls");
-    root->addComponent<engine::Canvas>();
+    root->addComponent<engine::Canvas>().modal = true;
     screen = &root->addComponent<ControlsScreen>();
     for (const char* row : {"Accelerate", "Brake", "Steer Left", "Steer Right"}) {
       screen->keyboardLabels.emplace_back(&text(std::string("Keyboard ") + row));
@@ -62,12 +64,25 @@ struct ScreenFixture : ::testing::Test {
     engine::GameObject& row = scene.createObject("Rebind Accelerate", &root->transform());
     row.addComponent<engine::Image>();
     accelerateRow = &row.addComponent<engine::Button>();
+    accelerateRow->onClick.addListener([this] { screen->RebindKeyboard(0); });
   }
 
   void frame() { loop.runFrame(1.0f / 60.0f); }
   void press(const char* key) {
     input.keyboard().setValue(key, 1.0f);
     input.keyboard().setValue(key, 0.0f);
+  }
+  // A key as the window system reports it: the UI and the keyboard device both hear it.
+  void sdlKey(SDL_Keycode sym, SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    engine::WindowEvents::ensure(scene).dispatch(e);
+  }
+  void sdlTap(SDL_Keycode sym, SDL_Scancode code) {
+    sdlKey(sym, code, true);
+    sdlKey(sym, code, false);
   }
   std::string message() const { return screen->message->text(); }
   std::string keyboardLabel(int row) const { return screen->keyboardLabels[static_cast<std::size_t>(row)]->text(); }
@@ -96,6 +111,31 @@ TEST_F(ScreenFixture, ARebindingWaitsForTheNextKeySwapsAndSaysSo) {
   frame();
   EXPECT_TRUE(accelerateRow->interactable());
   screen->Close();
+  EXPECT_FALSE(root->activeSelf());
+}
+
+// The whole path of a player at the keyboard: Enter on the focused row asks, W answers without
+// pressing the row again, Escape while waiting only cancels, and Escape afterwards closes the screen.
+TEST_F(ScreenFixture, KeyboardPlayerRebindsThroughTheWindowSystemsEvents) {
+  frame();
+  engine::UiSystem::of(scene).setFocus(accelerateRow);
+  sdlTap(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(screen->waiting());
+  frame();
+  sdlTap(SDLK_w, SDL_SCANCODE_W);
+  EXPECT_FALSE(screen->waiting());
+  EXPECT_EQ(keyboardLabel(0), "W");
+  frame();
+  EXPECT_EQ(engine::UiSystem::of(scene).focused(), accelerateRow) << "the row that asked has the focus back";
+
+  sdlTap(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  frame();
+  sdlTap(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(message(), "Cancelled");
+  EXPECT_TRUE(root->activeSelf()) << "the Escape that cancels does not close the screen";
+  EXPECT_EQ(keyboardLabel(0), "W");
+  frame();
+  sdlTap(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
   EXPECT_FALSE(root->activeSelf());
 }
 
