@@ -27,6 +27,7 @@ struct Options {
   std::string gl;                      // "es", "core" or empty (the platform's default)
   std::optional<int> windowWidth;      // --window WxH (points)
   std::optional<int> windowHeight;
+  std::string houseAdsPath;  // house-ad settings over the game's, for trial runs
 };
 
 struct ParseResult {

@@ -1,8 +1,10 @@
 #include "app/game_types.h"
 
+#include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
 #include "events/events_types.h"
-#include "input/input_types.h"
+#include "input/controls_types.h"
+#include "input/key_shortcut.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -31,12 +33,14 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
   registerBicycleTypes(registry);
-  registerInputTypes(registry);
   registerCamerasTypes(registry);
   registerMenusTypes(registry);
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerInputTypes(registry);
+  registerControlsTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace app

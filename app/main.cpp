@@ -183,6 +183,13 @@ int main(int argc, char** argv) {
     trace->write("menu", {{"current", name}});
   });
 
+  const int requestObserver = Vorlo::Menus::MenuManager::addMenuRequestObserver(
+      [&](const Vorlo::EnumTags::EnumTag* tag, const char* easeOutTo, const char* easeInFrom) {
+        if (!trace) return;
+        const nlohmann::json name = tag ? nlohmann::json(tag->name()) : nlohmann::json(nullptr);
+        trace->write("menu-request", {{"menu", name}, {"out", easeOutTo}, {"in", easeInFrom}});
+      });
+
   try {
     frontend->attach(scene);
   } catch (const engine::EngineError& error) {
@@ -225,6 +232,7 @@ int main(int argc, char** argv) {
   if (runner) scene.removeSystem(*runner);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
   Vorlo::Menus::MenuManager::removeCurrentMenuObserver(menuObserver);
+  Vorlo::Menus::MenuManager::removeMenuRequestObserver(requestObserver);
   const int status = frontend->finish();
   engine::Log::info("bikegame stopped after " + std::to_string(scene.clock().frameCount()) + " frames");
   if (trace) trace->writeEnd();

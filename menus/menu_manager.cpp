@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "menus/menu_switch.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -23,6 +24,17 @@ namespace {
 std::vector<std::pair<int, MenuManager::CurrentMenuObserver>>& observers() {
   static std::vector<std::pair<int, MenuManager::CurrentMenuObserver>> list;
   return list;
+}
+
+std::vector<std::pair<int, MenuManager::MenuRequestObserver>>& requestObservers() {
+  static std::vector<std::pair<int, MenuManager::MenuRequestObserver>> list;
+  return list;
+}
+
+void notifyRequest(const EnumTag* tag, const char* easeOutTo, const char* easeInFrom) {
+  // A copy: an observer may remove itself.
+  const auto snapshot = requestObservers();
+  for (const auto& entry : snapshot) entry.second(tag, easeOutTo, easeInFrom);
 }
 
 // The outermost canvas above the panel: its size is the area the menus slide across.
@@ -48,6 +60,16 @@ int MenuManager::addCurrentMenuObserver(CurrentMenuObserver observer) {
 
 void MenuManager::removeCurrentMenuObserver(int id) {
   std::erase_if(observers(), [id](const auto& entry) { return entry.first == id; });
+}
+
+int MenuManager::addMenuRequestObserver(MenuRequestObserver observer) {
+  static int nextId = 1;
+  requestObservers().emplace_back(nextId, std::move(observer));
+  return nextId++;
+}
+
+void MenuManager::removeMenuRequestObserver(int id) {
+  std::erase_if(requestObservers(), [id](const auto& entry) { return entry.first == id; });
 }
 
 const MenuManager::Registration* MenuManager::find(const EnumTag* tag) const {
@@ -113,6 +135,7 @@ engine::Vec3 MenuManager::GetTransitionPosition(EaseDirection direction, const M
 
 // Immediate switch, steps 1 to 4.
 void MenuManager::ShowMenu(const engine::Ref<EnumTag>& menuTag) {
+  notifyRequest(menuTag.get(), "", "");
   // 1. Nothing asked for and nothing to hide.
   if (!menuTag && !currentMenu) return;
   // 2. Hide the current menu.
@@ -136,6 +159,7 @@ void MenuManager::ShowMenu(const engine::Ref<EnumTag>& menuTag, EaseDirection ea
 // Transitioned switch, step 1; TransitionOut and TransitionIn carry steps 2 and 3.
 void MenuManager::ShowMenu(const engine::Ref<EnumTag>& menuTag, EaseDirection easeOutTo, EaseDirection easeInFrom,
                            float duration) {
+  notifyRequest(menuTag.get(), easeDirectionName(easeOutTo), easeDirectionName(easeInFrom));
   if (!menuTag && !currentMenu) return;
   TransitionOut(menuTag, easeOutTo, easeInFrom, duration);
 }

@@ -69,6 +69,12 @@ class MenuManager final : public engine::Component {
   using CurrentMenuObserver = std::function<void(const Menu* current)>;
   static int addCurrentMenuObserver(CurrentMenuObserver observer);
   static void removeCurrentMenuObserver(int id);
+  // Called with every switch asked of any manager, as it is asked: the tag (nullptr for none) and,
+  // for a transitioned switch, its two directions ("Bottom", "Right"; both empty for an immediate one).
+  using MenuRequestObserver =
+      std::function<void(const Vorlo::EnumTags::EnumTag* tag, const char* easeOutTo, const char* easeInFrom)>;
+  static int addMenuRequestObserver(MenuRequestObserver observer);
+  static void removeMenuRequestObserver(int id);
 
  private:
   friend void ::registerMenusTypes(engine::TypeRegistry&);

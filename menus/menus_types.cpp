@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menus/basic_menu.h"
 #include "menus/menu.h"
 #include "menus/menu_helper.h"
 #include "menus/menu_manager.h"
@@ -39,6 +40,7 @@ void registerMenusTypes(engine::TypeRegistry& registry) {
       .method("ShowMenu", &Menu::ShowMenu)
       .method("HideMenu", &Menu::HideMenu);
   registry.add<PlainMenu, Menu>("PlainMenu");
+  registry.add<BasicMenu, Menu>("BasicMenu");
   registry.add<MenuManager>("MenuManager")
       .field("MenuReadyEvent", &MenuManager::MenuReadyEvent)
       .field("MenuHelper", &MenuManager::MenuHelper)

@@ -2,14 +2,55 @@
 
 #include "platform/core/type_registry.h"
 #include "platform/ui/picture_description.h"
+#include "platform/ui/text.h"
+#include "race/bike_crash_manager.h"
+#include "race/countdown.h"
+#include "race/end_level_manager.h"
 #include "race/end_podium.h"
 #include "race/game_manager.h"
+#include "race/load_level_manager.h"
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
+#include "race/start_level_manager.h"
 #include "race/start_podium.h"
 #include "race/track_autopilot.h"
 #include "race/track_details.h"
 #include "race/track_ride.h"
+#include "race/track_start.h"
+
+// The managers of one attempt derive from the event listener, so each keeps its own Event and
+// Response besides the operations that other listeners call.
+void registerLevelLifecycleTypes(engine::TypeRegistry& registry) {
+  using Vorlo::GameEvents::GameEventListener;
+  registry.add<LoadLevelManager, GameEventListener>("LoadLevelManager")
+      .field("LevelLoadedGameEvent", &LoadLevelManager::LevelLoadedGameEvent)
+      .field("CountdownStartGameEvent", &LoadLevelManager::CountdownStartGameEvent)
+      .method("LoadLevel", &LoadLevelManager::LoadLevel)
+      .method("HudReady", &LoadLevelManager::HudReady)
+      .method("RaiseCountdownStartGameEvent", &LoadLevelManager::RaiseCountdownStartGameEvent);
+  registry.add<StartLevelManager, GameEventListener>("StartLevelManager")
+      .field("GameEventBikeSpawned", &StartLevelManager::GameEventBikeSpawned)
+      .field("BikePrefab", &StartLevelManager::BikePrefab)
+      .field("Timer", &StartLevelManager::Timer)
+      .field("Speed", &StartLevelManager::Speed)
+      .method("StartLevel", &StartLevelManager::StartLevel)
+      .method("StartTimer", &StartLevelManager::StartTimer)
+      .method("LevelComplete", &StartLevelManager::LevelComplete)
+      .method("Crashed", &StartLevelManager::Crashed);
+  registry.add<EndLevelManager, GameEventListener>("EndLevelManager")
+      .method("Reset", &EndLevelManager::Reset)
+      .method("LevelComplete", &EndLevelManager::LevelComplete)
+      .method("Crashed", &EndLevelManager::Crashed)
+      .method("ShowAd", &EndLevelManager::ShowAd)
+      .method("ShowEndOfLevel", &EndLevelManager::ShowEndOfLevel);
+  registry.add<BikeCrashManager, GameEventListener>("BikeCrashManager").method("Crashed", &BikeCrashManager::Crashed);
+  registry.add<Countdown>("Countdown")
+      .field("CountdownCompleteGameEvent", &Countdown::CountdownCompleteGameEvent)
+      .field("glyph", &Countdown::glyph);
+  registry.add<TrackStart>("TrackStart")
+      .field("track", &TrackStart::track)
+      .field("sceneHasTrack", &TrackStart::sceneHasTrack);
+}
 
 void registerRaceTypes(engine::TypeRegistry& registry) {
   // The picture is generated when its description is set; the record keeps only the picture.
@@ -42,6 +83,7 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
   registry.add<StartPodium>("StartPodium").field("bikeStart", &StartPodium::bikeStart);
   registry.add<EndPodium>("EndPodium");
 
+  registerLevelLifecycleTypes(registry);
   registry.add<TrackAutopilot>("TrackAutopilot");
 
   registry.add<TrackRide>("TrackRide")

@@ -7,3 +7,5 @@ class TypeRegistry;
 }
 
 void registerRaceTypes(engine::TypeRegistry& registry);
+// The managers of one attempt and the countdown (called by registerRaceTypes).
+void registerLevelLifecycleTypes(engine::TypeRegistry& registry);

@@ -55,6 +55,10 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
     engine::Log::warning("House ads unavailable: " + (files ? *files : local).root().string() + "/ads/house_ads.json: " +
                          error);
   }
+  // A trial run's behaviour (a failing initialisation, load or show) over the game's own.
+  if (!options.houseAdsPath.empty() && !engine::loadHouseAds(options.houseAdsPath, ads, error)) {
+    engine::Log::error("--house-ads ignored: " + error);
+  }
   engine::InterstitialPresenter* presenter = nullptr;
   if (options.headless) {
     auto* headless = scene.services().add(

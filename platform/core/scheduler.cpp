@@ -9,6 +9,14 @@
 #include "platform/core/type_registry.h"
 
 namespace engine {
+namespace {
+
+// Game time is a sum of float frame steps: 25 steps of 0.02 s come to a hair under 0.5 s. A call or
+// a wait is due within this much of its time (s), so that it runs on the frame that reaches it, as a
+// tween of the same length ends there.
+constexpr double kDueTolerance = 1e-6;
+
+}  // namespace
 
 Scheduler::~Scheduler() {
   for (RoutineEntry& r : routines_) {
@@ -106,7 +114,7 @@ bool Scheduler::step(RoutineId id) {
 
 void Scheduler::runDue() {
   running_ = true;
-  const double now = clock_.time();
+  const double now = clock_.time() + kDueTolerance;
   // Delayed calls first; a call may schedule more (they wait for the next pass).
   const std::size_t callCount = calls_.size();
   for (std::size_t i = 0; i < callCount; ++i) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/hook_guard.h"
 #include "platform/core/object.h"
@@ -46,6 +47,7 @@ struct TweenSystem::Slot {
   std::function<void()> onComplete;
   std::uint32_t generation = 1;
   std::uint64_t startPhase = 0;  // the tween phase that was running when it started
+  long long startFrame = -1;     // the clock's frame it started in (-1: no clock)
   bool running = false;
 };
 
@@ -58,6 +60,7 @@ TweenSystem& TweenSystem::ensure(Scene& scene) {
   if (auto* existing = scene.services().get<TweenSystem>()) return *existing;
   TweenSystem* system = scene.services().add(std::make_unique<TweenSystem>());
   scene.addSystem(*system, system_order::kTweens);
+  system->clock_ = &scene.clock();
   return *system;
 }
 
@@ -89,6 +92,7 @@ TweenSystem::Builder TweenSystem::start(Transform& target, Property property, co
   slot.curve = makeCurve(from, to, Ease::QuadOut);
   slot.onComplete = nullptr;
   slot.startPhase = phase_;
+  slot.startFrame = clock_ ? clock_->frameCount() : kNoFrame;
   slot.running = true;
   ++running_;
   if (property == Property::LocalPosition) {
@@ -171,12 +175,19 @@ int TweenSystem::stopAll(const Transform& target) {
   return stopped;
 }
 
-void TweenSystem::advance(float seconds) {
+void TweenSystem::advance(float seconds) { step(seconds, kNoFrame); }
+
+// A tween started in this frame, before the phase, started at this frame's time: stepping it by the
+// whole frame would end it a frame early.
+void TweenSystem::afterFrameStep(float seconds) { step(seconds, clock_ ? clock_->frameCount() : kNoFrame); }
+
+void TweenSystem::step(float seconds, long long frame) {
   if (!(seconds > 0.0f) || running_ == 0) return;  // paused (or no time passed): nothing moves
   const std::uint64_t phase = ++phase_;
   // By index: a completion callback may start tweens, which can grow the slot table.
   for (std::uint32_t i = 0; i < slots_.size(); ++i) {
     if (!slots_[i].running || slots_[i].startPhase == phase) continue;
+    if (frame != kNoFrame && slots_[i].startFrame == frame) continue;
     Transform* target = slots_[i].target.get();
     if (!target) {
       release(i);  // the target was destroyed: the tween ends without a word

@@ -4,9 +4,11 @@
 // Tweens advance in the frame loop's tween phase (after the frame steps and scheduled work) by the
 // game clock's frame step, so they stand still while the time scale is 0. Positions are never
 // snapped to whole units. Several tweens may run at once, also on one target (the one started last
-// writes last). A tween whose target is destroyed ends silently: no callback, no error. A tween
-// started during the tween phase (from a completion callback) takes its first step in the next
-// phase. Completion callbacks run on the main thread inside an error boundary.
+// writes last). A tween whose target is destroyed ends silently: no callback, no error. In the
+// frame loop a tween takes its first step in the frame after the one that started it (also when it
+// starts from a completion callback, during the tween phase), so its duration counts from the game
+// time of that frame, as a delayed call's does. Completion callbacks run on the main thread inside
+// an error boundary.
 //
 // Limitations: a completed tween does not remember it ran; its id just stops being running.
 // Durations are game seconds; a zero (or negative, or non-finite) duration completes the tween on
@@ -23,6 +25,7 @@
 
 namespace engine {
 
+class Clock;
 class Scene;
 class Transform;
 
@@ -84,15 +87,21 @@ class TweenSystem final : public FrameSystem {
   // Room for that many tweens without allocating when they start.
   void reserve(int tweens);
 
-  // Advances every running tween by `seconds` of game time (the tween phase).
+  // Advances every running tween by `seconds` of game time; a tween started during this call waits
+  // for the next one.
   void advance(float seconds);
-  void afterFrameStep(float seconds) override { advance(seconds); }
+  // The tween phase of a frame: as advance, and tweens started earlier in this frame wait too.
+  void afterFrameStep(float seconds) override;
 
  private:
   struct Slot;
   enum class Property : std::uint8_t { LocalPosition, LocalScale };
 
+  static constexpr long long kNoFrame = -1;
+
   Builder start(Transform& target, Property property, const Vec3& from, const Vec3& to, float seconds);
+  // `frame`: the clock's frame whose tweens are too new to step, or kNoFrame.
+  void step(float seconds, long long frame);
   Slot* find(TweenId id);
   const Slot* find(TweenId id) const;
   void release(std::uint32_t index);
@@ -101,6 +110,7 @@ class TweenSystem final : public FrameSystem {
   std::vector<std::uint32_t> free_;  // indices of unused slots
   int running_ = 0;
   std::uint64_t phase_ = 0;  // tween phases run so far
+  const Clock* clock_ = nullptr;  // the scene's clock, when made by ensure(): tells the frames apart
 };
 
 }  // namespace engine

@@ -66,6 +66,23 @@ TEST_F(Scheduling, DelayedCallRunsOnTheGameClockAndCancels) {
   EXPECT_EQ(only(j, ".ping").size(), 2u);
 }
 
+// 25 float steps of 0.02 s fall a hair short of 0.5 s; the call and the wait of 0.5 s are still due
+// on the 25th frame, not one frame later.
+TEST_F(Scheduling, DelaysOfRoundLengthsEndOnTheFrameThatReachesThem) {
+  GameObject& o = scene.createObject("O");
+  Recorder& r = o.addComponent<Recorder>(j, "r");
+  Routines& routines = o.addComponent<Routines>();
+  routines.journal = &j;
+  r.invoke("Ping", 0.5f);
+  routines.startRoutine(routines.WaitTime(0.5f));
+  for (int i = 0; i < 24; ++i) loop.runFrame(0.02f);
+  EXPECT_TRUE(only(j, ".ping").empty());
+  EXPECT_TRUE(only(j, "waited").empty());
+  loop.runFrame(0.02f);
+  EXPECT_EQ(only(j, ".ping").size(), 1u);
+  EXPECT_EQ(only(j, "waited").size(), 1u);
+}
+
 TEST_F(Scheduling, DeactivationDropsDelayedCallsAndRoutines) {
   GameObject& o = scene.createObject("O");
   Recorder& r = o.addComponent<Recorder>(j, "r");

@@ -186,4 +186,33 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndOtherTweensStillRun) {
   EXPECT_THROW(tweens.moveLocal(a, Vec3(NAN, 0, 0), 1.0f), engine::EngineError);
 }
 
+// Starts a 0.1 s tween from its first frame step, as game code does from an event response.
+class StartsATweenInItsFirstStep final : public engine::Component {
+ public:
+  int completedInFrame = -1;
+  void update() override {
+    if (started_) return;
+    started_ = true;
+    engine::TweenSystem::of(scene()).scale(transform(), Vec3(0), Vec3(1), 0.1f).onComplete([this] {
+      completedInFrame = static_cast<int>(scene().clock().frameCount());
+    });
+  }
+
+ private:
+  bool started_ = false;
+};
+
+// The duration counts from the game time of the frame that starts the tween, as a delayed call's
+// does: stepping it by that frame's own time as well ended it a frame early.
+TEST_F(TweenTest, ATweenStartedDuringAFrameLastsItsWholeDurationFromThatFrame) {
+  auto& starter = scene.createObject("Starter").addComponent<StartsATweenInItsFirstStep>();
+  frames(1);  // frame 1 starts it: 0.1 s is 5 frames of 0.02 s from there
+  EXPECT_EQ(starter.transform().localScale(), Vec3(0));
+  frames(4);
+  EXPECT_EQ(starter.completedInFrame, -1);
+  frames(1);
+  EXPECT_EQ(starter.completedInFrame, 6);
+  EXPECT_EQ(starter.transform().localScale(), Vec3(1));
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "input/input_types.h"
+#include "input/controls_types.h"
 
 #include "input/controls_screen.h"
 #include "platform/core/type_registry.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 
-void registerInputTypes(engine::TypeRegistry& registry) {
+void registerControlsTypes(engine::TypeRegistry& registry) {
   registry.add<ControlsScreen>("ControlsScreen")
       .field("keyboardLabels", &ControlsScreen::keyboardLabels)
       .field("gamepadLabels", &ControlsScreen::gamepadLabels)
