@@ -48,7 +48,7 @@ void ControlsScreen::awake() {
   canvas_ = getComponent<engine::Canvas>();
   if (engine::Slider* s = deadZoneSlider.get()) {
     s->setRange(control_prefs::kMinDeadZone, control_prefs::kMaxDeadZone);
-    s->onValueChanged.addListener([this](float v) {
+    deadZoneListener_ = s->onValueChanged.addListener([this](float v) {
       input().stickDeadZoneMin = v;
       store().setFloat(control_prefs::kDeadZone, v);
       showStickValues();
@@ -56,7 +56,7 @@ void ControlsScreen::awake() {
   }
   if (engine::Slider* s = sensitivitySlider.get()) {
     s->setRange(control_prefs::kMinSensitivity, control_prefs::kMaxSensitivity);
-    s->onValueChanged.addListener([this](float v) {
+    sensitivityListener_ = s->onValueChanged.addListener([this](float v) {
       input().stickSensitivity = v;
       store().setFloat(control_prefs::kSensitivity, v);
       showStickValues();
@@ -86,6 +86,12 @@ void ControlsScreen::onDisable() {
   givePresses_ = false;
   engine::PreferenceStore& prefs = store();
   if (prefs.hasUnsavedChanges()) prefs.save();
+}
+
+// The sliders may be referenced from outside this object and outlive it.
+void ControlsScreen::onDestroy() {
+  if (engine::Slider* s = deadZoneSlider.get()) s->onValueChanged.removeListener(deadZoneListener_);
+  if (engine::Slider* s = sensitivitySlider.get()) s->onValueChanged.removeListener(sensitivityListener_);
 }
 
 void ControlsScreen::RebindKeyboard(int row) { rebind(BindingDevice::Keyboard, row); }

@@ -72,6 +72,7 @@ class ControlsScreen final : public engine::Component {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
   void update() override;
 
  private:
@@ -95,5 +96,7 @@ class ControlsScreen final : public engine::Component {
   std::vector<engine::Ref<engine::Selectable>> heldBack_;  // the controls that take no presses meanwhile
   engine::Ref<engine::Canvas> canvas_;                     // this object's canvas, whose back key closes the screen
   int backListener_ = 0;
+  int deadZoneListener_ = 0;                           // on deadZoneSlider
+  int sensitivityListener_ = 0;                        // on sensitivitySlider
   std::unique_ptr<engine::PreferenceStore> ownStore_;  // when the scene has none: this run only
 };
