@@ -98,7 +98,7 @@ void ControlsScreen::RebindKeyboard(int row) { rebind(BindingDevice::Keyboard, r
 void ControlsScreen::RebindGamepad(int row) { rebind(BindingDevice::Gamepad, row); }
 
 void ControlsScreen::rebind(BindingDevice device, int row) {
-  if (waiting() || row < 0 || row >= static_cast<int>(kBikeControls.size())) return;
+  if (waiting() || givePresses_ || row < 0 || row >= static_cast<int>(kBikeControls.size())) return;
   const BikeControl control = kBikeControls[static_cast<std::size_t>(row)];
   waitingRow_ = control;
   waitingDevice_ = device;

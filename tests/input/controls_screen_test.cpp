@@ -106,6 +106,8 @@ TEST_F(ScreenFixture, ARebindingWaitsForTheNextKeySwapsAndSaysSo) {
   EXPECT_EQ(store->getString("controls.keyboard.Brake"), "<Keyboard>/a");
   EXPECT_FALSE(store->hasUnsavedChanges());
   ASSERT_EQ(input.bindingOverrides().size(), 2u);
+  screen->RebindKeyboard(0);  // the answering key pressing a row in the same frame
+  EXPECT_FALSE(screen->waiting());
   screen->Close();  // the same frame as the answer: still ignored
   EXPECT_TRUE(root->activeSelf());
   frame();
