@@ -61,7 +61,7 @@ Options:
   --prefs PATH           where the preference store lives
   --config PATH|URL      where the remote configuration comes from
   --content DIR          load the game's data from DIR instead of content/
-  --track N              the track to ride (trackride, racetest), counted from 1
+  --track N              the track to ride (trackride, racetest, game), counted from 1
   --gl es|core           GL flavour: OpenGL ES 3.0 (as on phones) or desktop 3.3 core (default)
   --window WxH           window size in points (default: the size the window had last time)
   --house-ads FILE       house-ad behaviour over the game's (latencies, fill, failures; see README)

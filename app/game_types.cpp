@@ -5,6 +5,7 @@
 #include "events/events_types.h"
 #include "input/controls_types.h"
 #include "input/key_shortcut.h"
+#include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -38,6 +39,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerRiderTypes(registry);
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
+  registerGameMenusTypes(registry);
   registerInputTypes(registry);
   registerControlsTypes(registry);
   registerAdsTypes(registry);

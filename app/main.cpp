@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::string sceneName = options.scene.empty() ? "testground" : options.scene;
+  const std::string sceneName = options.scene.empty() ? "game" : options.scene;
   const std::optional<app::SceneCatalog::Builder> builder = app::findScene(sceneName, contentDir);
   if (!builder) {
     std::string known;

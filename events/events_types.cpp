@@ -50,6 +50,7 @@ void registerEventsTypes(engine::TypeRegistry& registry) {
   registry.add<FloatVarToGlyph>("FloatVarToGlyph")
       .field("floatVariable", &FloatVarToGlyph::floatVariable)
       .field("displayFormat", &FloatVarToGlyph::displayFormat)
+      .field("scale", &FloatVarToGlyph::scale)
       .field("prefix", &FloatVarToGlyph::prefix)
       .field("suffix", &FloatVarToGlyph::suffix);
 }

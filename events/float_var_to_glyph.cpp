@@ -14,7 +14,7 @@ void FloatVarToGlyph::onEnable() {
 void FloatVarToGlyph::update() { Refresh(); }
 
 void FloatVarToGlyph::Refresh() {
-  const float value = floatVariable->Value();
+  const float value = floatVariable->Value() * scale;
   engine::Text& label = glyph.deref();
   // The current locale's decimal separator.
   const char* separator = std::localeconv()->decimal_point;

@@ -26,6 +26,7 @@ class FloatVarToGlyph : public engine::Component {
 
   engine::Ref<FloatVariable> floatVariable;  // the variable to show; required
   std::string displayFormat = "0.00";        // numeric pattern (see numeric_format.h)
+  float scale = 1.0f;                        // the value shown is the variable's times this (3.6: m/s as km/h)
   std::string prefix;                        // text before the value
   std::string suffix;                        // text after the value
   engine::Ref<engine::Text> glyph;           // the label; found on the same object when missing

@@ -49,7 +49,8 @@ void registerLevelLifecycleTypes(engine::TypeRegistry& registry) {
       .field("glyph", &Countdown::glyph);
   registry.add<TrackStart>("TrackStart")
       .field("track", &TrackStart::track)
-      .field("sceneHasTrack", &TrackStart::sceneHasTrack);
+      .field("sceneHasTrack", &TrackStart::sceneHasTrack)
+      .field("onlyWhenChosen", &TrackStart::onlyWhenChosen);
 }
 
 void registerRaceTypes(engine::TypeRegistry& registry) {

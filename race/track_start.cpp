@@ -6,6 +6,7 @@
 
 void TrackStart::start() {
   const TrackChoice* choice = scene().services().get<TrackChoice>();
+  if (!choice && onlyWhenChosen) return;
   // 0 is no track: every number the game manager is asked for then differs from it.
   if (!sceneHasTrack) GameManager::currentTrackLoaded = 0;
   GameManager::Instance->LoadTrack(choice ? choice->track : track);

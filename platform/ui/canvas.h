@@ -34,7 +34,8 @@ class Canvas final : public Component {
   // The camera handed to pointer events as the pressing camera; empty for screen overlays.
   Ref<Component> worldCamera;
   // While a modal root canvas is shown, it alone receives pointer, keyboard, gamepad and back-key
-  // input (the topmost one, when several are shown): presses never reach what lies under it.
+  // input (the topmost one, when several are shown): presses never reach what lies under it. It
+  // counts as shown while something under it can be drawn (a hidden menu on it blocks nothing).
   bool modal = false;
   // The back key (Escape, gamepad B) while this canvas is the modal one; the UI system's own
   // onCancel listeners do not hear it then.

@@ -112,8 +112,14 @@ void UiSystem::collectCanvases() {
   canvases_.clear();
   scene_.findObjectsOfType<Canvas>(canvases_);
   std::erase_if(canvases_, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRoot(); });
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A stable insertion sort: the few canvases keep their hierarchy order within one sorting order,
+  // and unlike std::stable_sort it needs no buffer, so a frame allocates nothing here.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > canvas->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = canvas;
+  }
 }
 
 namespace {
@@ -417,7 +423,11 @@ bool UiSystem::cancel() {
 
 Canvas* UiSystem::topmostModal() const {
   for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
-    if ((*canvas)->modal && (*canvas)->isActiveAndEnabled()) return *canvas;
+    // A modal canvas whose content is all hidden (a menu waiting to be shown) shows nothing.
+    if ((*canvas)->modal && (*canvas)->isActiveAndEnabled() &&
+        (*canvas)->gameObject().getComponentInChildren<Graphic>()) {
+      return *canvas;
+    }
   }
   return nullptr;
 }
@@ -483,7 +493,7 @@ void UiSystem::handleEvent(const SDL_Event& event) {
       if (key == SDLK_TAB) navigate((event.key.keysym.mod & KMOD_SHIFT) ? NavigationMove::Previous : NavigationMove::Next);
       if (event.key.repeat) break;
       if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) submit();
-      if (key == SDLK_ESCAPE) cancel();
+      if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) cancel();
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -493,7 +503,8 @@ void UiSystem::handleEvent(const SDL_Event& event) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(NavigationMove::Left); break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(NavigationMove::Right); break;
         case SDL_CONTROLLER_BUTTON_A: submit(); break;
-        case SDL_CONTROLLER_BUTTON_B: cancel(); break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START: cancel(); break;
         default: break;
       }
       break;

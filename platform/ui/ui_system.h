@@ -77,8 +77,8 @@ class UiSystem final : public FrameSystem {
   bool navigate(NavigationMove move);
   // Presses the focused control; false when none is focused.
   bool submit();
-  // The back key (Escape, gamepad B): notifies the modal canvas's onCancel when one is shown, else
-  // this system's onCancel; false when that has no listener.
+  // The back key (Escape, the phone's back key, gamepad B or Start): notifies the modal canvas's onCancel when one is
+  // shown, else this system's onCancel; false when that has no listener.
   bool cancel();
   Selectable* focused() const { return focused_.get(); }
   void setFocus(Selectable* control);

@@ -9,7 +9,11 @@
 #include "authoring_fixture.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/headless_interstitial_presenter.h"
+#include "platform/services/remote_config.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -63,11 +67,7 @@ TEST_F(Shipped, EveryPrefabAndSceneUnderContentLoadsWithoutErrors) {
 TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
   // Scenes whose content has not landed yet. Each entry must still fail, so that the list empties
   // as soon as the content arrives.
-  const std::set<std::string> awaitingContent = {
-      // The game and ad managers need the preference store and the ads service that the game
-      // installs and these scenes lack (tests/race and tests/app run it with them).
-      "scenes/racetest.scene.json",
-  };
+  const std::set<std::string> awaitingContent = {};
   library.loadAssets();
   int scenes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(contentRoot() / "scenes")) {
@@ -80,6 +80,13 @@ TEST_F(Shipped, EachSceneFileLoadsAndRunsWithNoErrorOrWarning) {
     {
       engine::Scene own;
       library.attach(own);
+      // The services the game gives every scene (the game and race scenes need them): a store in
+      // memory, the built-in configuration, house ads shown headless.
+      own.services().add(std::make_unique<engine::PreferenceStore>(""));
+      own.services().add(std::make_unique<engine::RemoteConfig>(engine::RemoteConfigSettings{}));
+      auto* presenter = own.services().add(
+          std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &own.clock()));
+      own.services().add(std::make_unique<engine::AdsService>(engine::HouseAdsSettings{}, presenter));
       engine::FrameLoop ownLoop{own};
       EXPECT_FALSE(library.loadScene(relative, own).empty());
       for (int i = 0; i < 3; ++i) ownLoop.runFrame(1.0f / 60.0f);

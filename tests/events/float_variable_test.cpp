@@ -161,6 +161,10 @@ TEST_F(FloatVariables, GlyphShowsPrefixValueAndSuffixAndKeepsItsTextWithoutVaria
   speed.Value(7.0f);
   loop.runFrame(0.02f);
   EXPECT_EQ(label.text(), "<size=20>7.00 m/s");
+  setField(*o.getComponent<FloatVarToGlyph>(), "scale", 3.6f);
+  setField(*o.getComponent<FloatVarToGlyph>(), "suffix", std::string(" km/h"));
+  loop.runFrame(0.02f);
+  EXPECT_EQ(label.text(), "<size=20>25.20 km/h") << "the scale turns metres per second into kilometres per hour";
 
   engine::LogCapture log;
   engine::GameObject& bare = scene.createObject("Unwired label");

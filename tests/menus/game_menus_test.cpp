@@ -1,0 +1,306 @@
+// The game's screens over a small three-track game: locks and stars of the level select, the
+// end-of-level completion (badge, stored best, next level), pause and restart, the directions of
+// every switch, and the demonstration controller.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include "menus/end_of_level.h"
+#include "menus/game_controller.h"
+#include "menus/hud_menu.h"
+#include "menus/level_select_details.h"
+#include "menus/level_select_menu.h"
+#include "menus/main_menu.h"
+#include "menus/pause_menu.h"
+
+#include "platform/core/window_events.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "tests/menus/game_menus_fixture.h"
+
+namespace {
+
+using menus_test::MenusGame;
+using Dir = MenusGame::Dir;
+
+const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
+std::string entryPath(int n) { return "Level Select/Level Select Content/Entry " + std::to_string(n); }
+
+struct EntryLook {
+  bool padlock;
+  bool interactable;
+  bool greyName;
+  std::string stars;  // "110": stars 0 and 1 lit
+};
+
+EntryLook look(MenusGame& game, int n) {
+  const std::string path = entryPath(n);
+  std::string stars;
+  for (int i = 0; i < 3; ++i) stars += game.object(path + "/Star " + std::to_string(i)).activeSelf() ? "1" : "0";
+  const engine::Transform* padlock = game.object(path).transform().find("Padlock");
+  return {padlock && padlock->gameObject().activeSelf(), game.component<engine::Button>(path).interactable(),
+          game.component<engine::Text>(path + "/Name").getColor() == kGrey, stars};
+}
+
+void showLevelSelect(MenusGame& game) {
+  game.component<MainMenu>("Main Menu").Play();
+  game.seconds(1.1f);
+  ASSERT_EQ(game.current(), "Level Select");
+}
+
+TEST(LevelSelect, TrackOneIsAlwaysOpenAndEachLaterTrackWaitsForATimeOnTheOneBefore) {
+  struct Case {
+    const char* stored;  // best times of tracks 1 to 3 (0: none)
+    float best1, best2, best3;
+    EntryLook one, two, three;
+  };
+  const std::vector<Case> cases = {
+      {"none", 0, 0, 0, {false, true, false, "000"}, {true, false, true, "000"}, {true, false, true, "000"}},
+      // A time equal to a threshold earns that star; a later track's own time does not unlock it.
+      {"track 1 at 90", 90, 0, 0, {false, true, false, "011"}, {false, true, false, "000"}, {true, false, true, "000"}},
+      {"track 3 only", 0, 0, 50, {false, true, false, "000"}, {true, false, true, "000"}, {true, false, true, "111"}},
+      {"1 and 2", 60, 121, 0, {false, true, false, "111"}, {false, true, false, "000"}, {false, true, false, "000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MenusGame game([&](engine::PreferenceStore& prefs) {
+      const float bests[] = {c.best1, c.best2, c.best3};
+      for (int n = 1; n <= 3; ++n) {
+        if (bests[n - 1] > 0) prefs.setFloat("Best_" + std::to_string(n), bests[n - 1]);
+      }
+    });
+    showLevelSelect(game);
+    const EntryLook expected[] = {c.one, c.two, c.three};
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE("track " + std::to_string(n));
+      const EntryLook seen = look(game, n);
+      EXPECT_EQ(seen.padlock, expected[n - 1].padlock);
+      EXPECT_EQ(seen.interactable, expected[n - 1].interactable);
+      EXPECT_EQ(seen.greyName, expected[n - 1].greyName);
+      EXPECT_EQ(seen.stars, expected[n - 1].stars);
+    }
+  }
+}
+
+TEST(LevelSelect, ATrackUnlockedByARideShowsOpenTheNextTimeTheMenuIsShown) {
+  MenusGame game;
+  showLevelSelect(game);
+  EXPECT_TRUE(look(game, 2).padlock);
+  GameManager::StoreBestTime(1, 70.0f);
+  EXPECT_TRUE(look(game, 2).padlock) << "the entry refreshes when shown, not by itself";
+  game.component<LevelSelectMenu>("Level Select").Back();
+  game.seconds(1.1f);
+  showLevelSelect(game);
+  EXPECT_FALSE(look(game, 2).padlock);
+  EXPECT_TRUE(look(game, 2).interactable);
+  EXPECT_EQ(look(game, 1).stars, "011");
+}
+
+TEST(LevelSelect, AnEntryStartsItsTrackThroughTheGameManager) {
+  MenusGame game;
+  showLevelSelect(game);
+  game.journal.clear();
+  game.component<LevelSelectDetails>(entryPath(2)).SelectTrack();
+  game.frames(3);
+  EXPECT_EQ(GameManager::currentTrackLoaded, 2);
+  EXPECT_NE(game.journal.find("Cleanup"), std::string::npos);
+  EXPECT_NE(game.journal.find("Load Level"), std::string::npos);
+  EXPECT_EQ(game.current(), "Level Select") << "the HUD comes with the level flow, not from the entry";
+}
+
+// Finishes the current track in `ride` seconds: the timer holds the time, the end menu is shown.
+void finish(MenusGame& game, float ride) {
+  game.variable("timer").Value(ride);
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("end")), Dir::Bottom, Dir::Right);
+  game.seconds(1.1f);
+  ASSERT_EQ(game.current(), "End Of Level");
+}
+
+TEST(EndOfLevel, TheBadgeMarksAStrictlyBetterTimeOrAFirstFinishAndTheBetterTimeIsKept) {
+  struct Case {
+    const char* name;
+    float stored;  // 0: no time yet
+    float ride;
+    bool badge;
+    float best;
+    const char* label;
+  };
+  const std::vector<Case> cases = {
+      {"first finish", 0, 70, true, 70, "70.00<size=20>S"},
+      {"equal time", 60, 60, false, 60, "60.00<size=20>S"},
+      {"better", 60, 50.5f, true, 50.5f, "50.50<size=20>S"},
+      {"slower", 60, 70, false, 60, "60.00<size=20>S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenusGame game([&](engine::PreferenceStore& prefs) {
+      if (c.stored > 0) prefs.setFloat("Best_1", c.stored);
+    });
+    finish(game, c.ride);
+    EXPECT_EQ(game.object("End Of Level/End Of Level Content/New Best").activeSelf(), c.badge);
+    EXPECT_FLOAT_EQ(GameManager::GetBestTimeForLevel(1), c.best);
+    EXPECT_FLOAT_EQ(game.prefs->getFloat("Best_1", -1.0f), c.best);
+    EXPECT_EQ(game.component<engine::Text>("End Of Level/End Of Level Content/Best").text(), c.label);
+  }
+}
+
+TEST(EndOfLevel, TheNextLevelButtonShowsOnEveryTrackButTheLast) {
+  for (int track : {1, 2, 3}) {
+    SCOPED_TRACE(track);
+    MenusGame game;
+    GameManager::currentTrackLoaded = track;
+    finish(game, 80);
+    EXPECT_EQ(game.object("End Of Level/End Of Level Content/Next Level").activeSelf(), track < 3);
+  }
+}
+
+TEST(EndOfLevel, TheCrashedMenuStoresNothingAndKeepsItsObjectsAsAuthored) {
+  MenusGame game;
+  game.variable("timer").Value(12.0f);
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("crashed")), Dir::Bottom, Dir::Right);
+  game.seconds(1.1f);
+  ASSERT_EQ(game.current(), "Crashed");
+  EXPECT_FLOAT_EQ(GameManager::GetBestTimeForLevel(1), 0.0f);
+  EXPECT_FALSE(game.prefs->hasKey("Best_1"));
+  EXPECT_TRUE(game.object("Crashed/Crashed Content/New Best").activeSelf());
+  EXPECT_TRUE(game.object("Crashed/Crashed Content/Next Level").activeSelf());
+}
+
+TEST(GameMenus, EverySwitchGoesToItsMenuInItsDirections) {
+  struct Request {
+    std::string tag, out, in;
+  };
+  MenusGame game;
+  std::vector<Request> requests;
+  const int observer = Vorlo::Menus::MenuManager::addMenuRequestObserver(
+      [&](const Vorlo::EnumTags::EnumTag* tag, const char* out, const char* in) {
+        requests.push_back({tag ? tag->name() : "none", out, in});
+      });
+  struct Case {
+    const char* name;
+    std::function<void()> press;
+    Request expected;
+  };
+  const std::vector<Case> cases = {
+      {"Play", [&] { game.component<MainMenu>("Main Menu").Play(); }, {"Level Select", "Left", "Bottom"}},
+      {"Back", [&] { game.component<LevelSelectMenu>("Level Select").Back(); }, {"Main Menu", "Top", "Left"}},
+      {"Pause", [&] { game.component<HudMenu>("HUD").PauseButton(); }, {"Pause", "Instant", "Instant"}},
+      {"Continue", [&] { game.component<PauseMenu>("Pause").Continue(); }, {"HUD", "Instant", "Instant"}},
+      {"Pause to main", [&] { game.component<PauseMenu>("Pause").MainMenu(); }, {"Main Menu", "Instant", "Left"}},
+      {"End to main", [&] { game.component<EndOfLevel>("End Of Level").MainMenu(); }, {"Main Menu", "Top", "Left"}},
+      {"Play again", [&] { game.component<EndOfLevel>("End Of Level").PlayAgain(); }, {"HUD", "Instant", "Instant"}},
+      {"Next level", [&] { game.component<EndOfLevel>("End Of Level").NextLevel(); }, {"HUD", "Instant", "Instant"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    requests.clear();
+    c.press();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].tag, c.expected.tag);
+    EXPECT_EQ(requests[0].out, c.expected.out);
+    EXPECT_EQ(requests[0].in, c.expected.in);
+    game.seconds(1.1f);
+  }
+  Vorlo::Menus::MenuManager::removeMenuRequestObserver(observer);
+  EXPECT_EQ(GameManager::currentTrackLoaded, 2) << "next level after play again on track 1";
+}
+
+TEST(PauseMenu, PausingHoldsTimeAndSoundAndTheMainMenuGivesThemBackBeforeItSlidesIn) {
+  MenusGame game;
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Instant, Dir::Instant);
+  game.component<HudMenu>("HUD").PauseButton();
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
+  game.frames(10);
+  EXPECT_TRUE(game.paused()) << "nothing but a switch ends the pause";
+
+  game.journal.clear();
+  game.component<PauseMenu>("Pause").MainMenu();
+  EXPECT_EQ(game.journal.substr(game.journal.find(' ') + 1), "Cleanup (Pause, paused)");
+  EXPECT_EQ(game.scene.clock().timeScale(), 1.0f);
+  EXPECT_FALSE(engine::AudioEngine::ensure(game.scene).paused());
+  EXPECT_EQ(game.current(), "Main Menu");
+  const float startX = game.object("Main Menu").transform().localPosition().x;
+  EXPECT_LT(startX, -1000.0f) << "at the left edge, about to move in";
+  game.frames(5);
+  EXPECT_GT(game.object("Main Menu").transform().localPosition().x, startX) << "moving, on a running clock";
+}
+
+TEST(PauseMenu, RestartRaisesCleanupThenLoadLevelAFrameLaterWhilePausedThenShowsTheHud) {
+  MenusGame game;
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Instant, Dir::Instant);
+  game.component<HudMenu>("HUD").PauseButton();
+  game.journal.clear();
+  const int frame = game.scene.clock().frameCount();
+  game.component<PauseMenu>("Pause").PlayAgain();
+  EXPECT_EQ(game.journal, std::to_string(frame) + " Cleanup (Pause, paused)");
+  game.frames(1);
+  EXPECT_EQ(game.journal, std::to_string(frame) + " Cleanup (Pause, paused) | " + std::to_string(frame + 1) +
+                              " Load Level (Pause, paused) | " + std::to_string(frame + 1) + " Menu Ready (HUD)");
+  EXPECT_EQ(game.current(), "HUD");
+  EXPECT_FALSE(game.paused());
+  EXPECT_EQ(GameManager::currentTrackLoaded, 1) << "the restart keeps the track";
+}
+
+TEST(BackKey, PausesTheRideContinuesFromThePauseMenuAndGoesBackFromTheLevelSelect) {
+  MenusGame game;
+  engine::UiSystem& ui = engine::UiSystem::ensure(game.scene);
+  EXPECT_FALSE(ui.cancel()) << "the main menu has no back key";
+  showLevelSelect(game);
+  EXPECT_TRUE(ui.cancel());
+  game.seconds(1.1f);
+  EXPECT_EQ(game.current(), "Main Menu");
+
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Top, Dir::Left);
+  EXPECT_FALSE(ui.cancel()) << "not while the HUD is still on its way";
+  game.seconds(1.1f);
+  EXPECT_TRUE(ui.cancel());
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
+  EXPECT_TRUE(ui.cancel()) << "the modal pause menu hears the key";
+  EXPECT_EQ(game.current(), "HUD");
+  EXPECT_FALSE(game.paused());
+}
+
+TEST(FocusPause, LeavingTheWindowPausesARideAndNothingElse) {
+  MenusGame game;
+  SDL_Event leave{};
+  leave.type = SDL_WINDOWEVENT;
+  leave.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  engine::WindowEvents::ensure(game.scene).dispatch(leave);
+  game.frames(2);
+  EXPECT_EQ(game.current(), "Main Menu");
+
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Instant, Dir::Instant);
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  engine::WindowEvents::ensure(game.scene).dispatch(background);
+  game.frames(1);
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
+}
+
+TEST(DemoController, ShowsItsMainMenuTwoSecondsAfterStartSlidingInFromBelow) {
+  menus_test::MenusGame game;
+  engine::GameObject& holder = game.scene.createObject("Demo");
+  auto& controller = holder.addComponent<Vorlo::Menus::Demo::GameController>();
+  const engine::FieldInfo* field = engine::TypeRegistry::global().typeOf(controller)->findField("mainMenuTag");
+  *field->valueIn<engine::Ref<Vorlo::EnumTags::EnumTag>>(controller) =
+      engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("select"));
+  game.frames(1);
+  game.seconds(1.9f);
+  EXPECT_EQ(game.current(), "Main Menu");
+  game.seconds(0.7f);  // the main menu has slid out downwards
+  EXPECT_EQ(game.current(), "Level Select");
+  EXPECT_LT(game.object("Level Select").transform().localPosition().y, 0.0f) << "coming in from below";
+  game.journal.clear();
+  game.seconds(0.6f);
+  EXPECT_EQ(game.object("Level Select").transform().localPosition().y, 0.0f);
+  EXPECT_NE(game.journal.find("Menu Ready (Level Select)"), std::string::npos);
+}
+
+}  // namespace
