@@ -361,6 +361,8 @@ def scene():
                   {"id": 40, "type": "BicycleCamera", "enabled": False, "fields": {
                       "distance": 6, "height": 2.5, "lookAtHeight": 0.8, "distanceSnapTime": 0.5,
                       "distanceMultiplier": 0.1}},
+                  # The player's "Reduce Motion" calms the camera through its editor values.
+                  {"type": "CameraComfort"},
                   listener("events/cleanup", [call(40, "SetEnabled", False)]),
                   listener("events/bike-spawned", [call(40, "SetEnabled", True)]),
                   listener("events/crash", [call(40, "FollowCyclist")])]}
