@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "cameras/cameras_types.h"
+#include "cameras/viewpoint_camera_types.h"
 #include "events/events_types.h"
 #include "input/controls_types.h"
 #include "input/key_shortcut.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/content/content_types.h"
 #include "platform/core/type_registry.h"
+#include "platform/paths/camera_path.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_types.h"
 #include "platform/ui/ui_types.h"
@@ -43,6 +45,8 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerInputTypes(registry);
   registerControlsTypes(registry);
   registerAdsTypes(registry);
+  engine::registerPathTypes(registry);
+  registerViewpointCameraTypes(registry);
 }
 
 }  // namespace app

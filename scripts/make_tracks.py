@@ -183,7 +183,14 @@ def level_camera(dense, total):
     cam = [start[0] - d[0] * 30 + d[1] * 12, start[1] + 22, start[2] - d[1] * 30 - d[0] * 12]
     dx, dy, dz = mid[0] - cam[0], mid[1] - cam[1], mid[2] - cam[2]
     yaw = math.degrees(math.atan2(dx, dz)); pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
-    return {"name": "Level Camera", "position": [round(v, 2) for v in cam], "rotation": [round(pitch, 2), round(yaw, 2), 0]}
+    # The viewpoint takes the main camera when the track is made, and again whenever a menu has
+    # come in while the main menu is current (its own listener: the game scene cannot refer into
+    # a track made at run time).
+    return {"name": "Level Camera", "position": [round(v, 2) for v in cam], "rotation": [round(pitch, 2), round(yaw, 2), 0],
+            "components": [{"id": 910, "type": "LevelCamera"},
+                           {"type": "GameEventListener",
+                            "fields": {"Event": {"asset": "events/menu-ready"},
+                                       "Response": [{"target": {"ref": 910}, "method": "MenuReady"}]}}]}
 
 def floor(center_x, center_z, size, lowest):
     return {"name": "Floor", "tag": "Ground", "position": [center_x, lowest - 30.0, center_z],

@@ -28,6 +28,12 @@ std::string terrainGenerationProblem(const TerrainGeneration& g) {
   return {};
 }
 
+std::string viewportProblem(const Vec4& r) {
+  const bool inside = r.x >= 0.0f && r.y >= 0.0f && r.z > 0.0f && r.w > 0.0f && r.x + r.z <= 1.0f && r.y + r.w <= 1.0f;
+  return inside ? std::string()
+                : std::string("expected [x, y, width, height] within the screen (0..1), with some area");
+}
+
 std::string particleProblem(const ParticleSettings& s) {
   if (s.maxParticles < 1 || s.maxParticles > 100000) return "expected between 1 and 100000 particles in the pool";
   if (s.burstCount < 0) return "expected a burst count of 0 or more";
@@ -99,7 +105,15 @@ void registerRenderTypes(TypeRegistry& registry) {
       .property(
           "far", &Camera::farClipPlane, [](Camera& c, float far) { c.setClipPlanes(c.nearClipPlane(), far); },
           ranges::kLength)
-      .property("depth", &Camera::depth, &Camera::setDepth);
+      .property("depth", &Camera::depth, &Camera::setDepth)
+      // [x, y, width, height] of the screen, 0..1 from the lower left (insets, split screens).
+      .property(
+          "viewport",
+          [](const Camera& c) { return Vec4(c.viewport().x, c.viewport().y, c.viewport().width, c.viewport().height); },
+          [](Camera& c, const Vec4& r) {
+            c.setViewport(ViewportRect{r.x, r.y, r.z, r.w});
+          },
+          viewportProblem);
   // The mesh is generated when the description is set; the renderer keeps only the mesh, so the
   // description reads back as the default one.
   registry.add<MeshRenderer>("MeshRenderer")
