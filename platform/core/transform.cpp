@@ -6,7 +6,6 @@
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -24,11 +23,41 @@ void Transform::markWorldStale() {
   for (Transform* c : children_) c->markWorldStale();
 }
 
+// The world matrices are affine (last row 0 0 0 1), so products skip the terms that only add zeros.
+// Every sum keeps glm's order, so the values are the ones its full 4x4 products give.
+namespace {
+
+// translate(p) x rotate(q) x scale(s), written column by column: the rotation's columns scaled by s
+// and p as the translation. Scale is skipped when it is 1, as nearly every bone's is.
+Mat4 localMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  glm::mat3 r = glm::mat3_cast(rotation);
+  if (scale != Vec3(1.0f)) {
+    r[0] *= scale.x;
+    r[1] *= scale.y;
+    r[2] *= scale.z;
+  }
+  return Mat4(Vec4(r[0], 0.0f), Vec4(r[1], 0.0f), Vec4(r[2], 0.0f), Vec4(position, 1.0f));
+}
+
+// parent x local, summed term by term from the left as glm's matrix product does.
+Mat4 affineProduct(const Mat4& parent, const Mat4& local) {
+  const Vec3 x(parent[0]), y(parent[1]), z(parent[2]), t(parent[3]);
+  const auto column = [&](const Vec4& c) { return x * c.x + y * c.y + z * c.z; };
+  return Mat4(Vec4(column(local[0]), 0.0f), Vec4(column(local[1]), 0.0f), Vec4(column(local[2]), 0.0f),
+              Vec4(column(local[3]) + t, 1.0f));
+}
+
+// m x (p, 1), summed in pairs as glm's matrix-vector product does.
+Vec3 affinePoint(const Mat4& m, const Vec3& p) {
+  return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
+}
+
+}  // namespace
+
 const Mat4& Transform::cachedLocalToWorld() const {
   if (matrixStale_) {
-    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.0f), localScale_);
-    localToWorld_ = parent_ ? parent_->cachedLocalToWorld() * local : local;
+    const Mat4 local = localMatrix(localPosition_, localRotation_, localScale_);
+    localToWorld_ = parent_ ? affineProduct(parent_->cachedLocalToWorld(), local) : local;
     matrixStale_ = false;
   }
   return localToWorld_;
@@ -36,7 +65,13 @@ const Mat4& Transform::cachedLocalToWorld() const {
 
 const Quat& Transform::cachedRotation() const {
   if (rotationStale_) {
-    worldRotation_ = parent_ ? glm::normalize(parent_->cachedRotation() * localRotation_) : localRotation_;
+    if (parent_) {
+      worldRotation_ = glm::normalize(parent_->cachedRotation() * localRotation_);
+      worldScale_ = parent_->worldScale_ * localScale_;  // the parent's is fresh after its rotation
+    } else {
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+    }
     rotationStale_ = false;
   }
   return worldRotation_;
@@ -66,12 +101,15 @@ Mat4 Transform::localToWorldMatrix() const { return cachedLocalToWorld(); }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
-  return parent_ ? Vec3(parent_->cachedLocalToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
+  return parent_ ? affinePoint(parent_->cachedLocalToWorld(), localPosition_) : localPosition_;
 }
 
 Quat Transform::rotation() const { return cachedRotation(); }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  cachedRotation();
+  return worldScale_;
+}
 
 void Transform::setPosition(const Vec3& position) {
   setLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(position, 1.0f)) : position);
@@ -100,7 +138,7 @@ Vec3 Transform::inverseTransformDirection(const Vec3& direction) const {
   return glm::inverse(cachedRotation()) * direction;
 }
 
-Vec3 Transform::transformPoint(const Vec3& point) const { return Vec3(cachedLocalToWorld() * Vec4(point, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& point) const { return affinePoint(cachedLocalToWorld(), point); }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& point) const {
   return Vec3(worldToLocalMatrix() * Vec4(point, 1.0f));

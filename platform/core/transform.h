@@ -1,9 +1,10 @@
 // Position, rotation and scale of a GameObject, relative to its parent, and the hierarchy.
 //
-// World values are derived from the parent chain. The local-to-world matrix and the world rotation
-// are cached: a write to a transform's local values (or its parent) marks its cache and its
-// descendants' stale, and the next read rebuilds from the root down, computing exactly what a walk
-// up the chain would. Setting a world value writes the local value that produces it.
+// World values are derived from the parent chain. The local-to-world matrix, the world rotation
+// and the world scale are cached: a write to a transform's local values (or its parent) marks its
+// cache and its descendants' stale, and the next read rebuilds from the root down, computing
+// exactly what a walk up the chain would. Setting a world value writes the local value that
+// produces it.
 #pragma once
 
 #include <vector>
@@ -89,6 +90,7 @@ class Transform final : public Component {
   void touch();
   void markWorldStale();
   const Mat4& cachedLocalToWorld() const;
+  // Refreshes the world rotation and the world scale together.
   const Quat& cachedRotation() const;
 
   Vec3 localPosition_{0.0f};
@@ -100,8 +102,11 @@ class Transform final : public Component {
   // A stale cache implies stale caches in every descendant, so marking can stop at a stale node.
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The product of the scales up the chain (lossyScale), refreshed with the world rotation: the
+  // constraints ask for it on every bone they place.
+  mutable Vec3 worldScale_{1.0f};
   mutable bool matrixStale_ = true;
-  mutable bool rotationStale_ = true;
+  mutable bool rotationStale_ = true;  // covers worldRotation_ and worldScale_
 };
 
 }  // namespace engine
