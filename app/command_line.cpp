@@ -74,59 +74,102 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
   using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> valued = {
-      {"--frames", [&](const std::string& v) {
+      {"--frames",
+       [&](const std::string& v) {
          long long n = 0;
          if (!parseInteger(v, n) || n < 0) return false;
          o.frames = n;
          return true;
        }},
-      {"--seconds", [&](const std::string& v) {
+      {"--seconds",
+       [&](const std::string& v) {
          double s = 0;
          if (!parseNumber(v, s) || s < 0) return false;
          o.seconds = s;
          return true;
        }},
-      {"--frame-dt", [&](const std::string& v) {
+      {"--frame-dt",
+       [&](const std::string& v) {
          double s = 0;
          // Below 0.1 ms a frame hardly moves the clock (1e-300 rounds to nothing as a float).
          if (!parseNumber(v, s) || s < kShortestFrameSeconds || s > 1) return false;
          o.frameSeconds = s;
          return true;
        }},
-      {"--seed", [&](const std::string& v) {
+      {"--seed",
+       [&](const std::string& v) {
          long long n = 0;
          if (!parseInteger(v, n) || n < 0) return false;
          o.seed = static_cast<unsigned long long>(n);
          return true;
        }},
-      {"--at", [&](const std::string& v) {
+      {"--at",
+       [&](const std::string& v) {
          double s = 0;
          if (!parseNumber(v, s) || s < 0) return false;
          o.screenshotAt = s;
          return true;
        }},
-      {"--track", [&](const std::string& v) {
+      {"--track",
+       [&](const std::string& v) {
          long long n = 0;
          if (!parseInteger(v, n) || n < 1 || n > 9999) return false;
          o.track = static_cast<int>(n);
          return true;
        }},
-      {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-      {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
-      {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
-      {"--prefs", [&](const std::string& v) { o.prefsPath = v; return !v.empty(); }},
-      {"--config", [&](const std::string& v) { o.configSource = v; return !v.empty(); }},
-      {"--content", [&](const std::string& v) { o.contentDir = v; return !v.empty(); }},
-      {"--gl", [&](const std::string& v) { o.gl = v; return v == "es" || v == "core"; }},
-      {"--window", [&](const std::string& v) {
+      {"--scene",
+       [&](const std::string& v) {
+         o.scene = v;
+         return !v.empty();
+       }},
+      {"--trace",
+       [&](const std::string& v) {
+         o.tracePath = v;
+         return !v.empty();
+       }},
+      {"--script",
+       [&](const std::string& v) {
+         o.scriptPath = v;
+         return !v.empty();
+       }},
+      {"--screenshot",
+       [&](const std::string& v) {
+         o.screenshotPath = v;
+         return !v.empty();
+       }},
+      {"--prefs",
+       [&](const std::string& v) {
+         o.prefsPath = v;
+         return !v.empty();
+       }},
+      {"--config",
+       [&](const std::string& v) {
+         o.configSource = v;
+         return !v.empty();
+       }},
+      {"--content",
+       [&](const std::string& v) {
+         o.contentDir = v;
+         return !v.empty();
+       }},
+      {"--gl",
+       [&](const std::string& v) {
+         o.gl = v;
+         return v == "es" || v == "core";
+       }},
+      {"--window",
+       [&](const std::string& v) {
          int w = 0, h = 0;
          if (!parseWindowSize(v, w, h)) return false;
          o.windowWidth = w;
          o.windowHeight = h;
          return true;
        }},
-      {"--house-ads", [&](const std::string& v) { o.houseAdsPath = v; return !v.empty(); }},
+      {"--house-ads",
+       [&](const std::string& v) {
+         o.houseAdsPath = v;
+         return !v.empty();
+       }},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {

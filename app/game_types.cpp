@@ -5,7 +5,7 @@
 #include "cameras/viewpoint_camera_types.h"
 #include "events/events_types.h"
 #include "input/controls_types.h"
-#include "input/key_shortcut.h"
+#include "input/input_types.h"
 #include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
 #include "platform/animation/animation_types.h"
@@ -32,6 +32,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   engine::registerRenderTypes(registry);
   engine::registerAudioTypes(registry);
   engine::registerUiTypes(registry);
+  registerInputTypes(registry);
   engine::registerWorldTypes(registry);
   engine::registerAnimationTypes(registry);
   registerVehicleTypes(registry);
@@ -42,7 +43,6 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
   registerGameMenusTypes(registry);
-  registerInputTypes(registry);
   registerControlsTypes(registry);
   registerAdsTypes(registry);
   engine::registerPathTypes(registry);

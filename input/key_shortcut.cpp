@@ -50,7 +50,3 @@ void KeyShortcut::update() {
   wasDown_ = down;
   if (pressed) Response.invoke();
 }
-
-void registerInputTypes(engine::TypeRegistry& registry) {
-  registry.add<KeyShortcut>("KeyShortcut").field("key", &KeyShortcut::key).field("Response", &KeyShortcut::Response);
-}

@@ -3,12 +3,15 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/picture_description.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "race/bike_crash_manager.h"
 #include "race/countdown.h"
 #include "race/end_level_manager.h"
 #include "race/end_podium.h"
 #include "race/game_manager.h"
 #include "race/load_level_manager.h"
+#include "race/settings.h"
+#include "race/setup_controls.h"
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
 #include "race/start_level_manager.h"
@@ -80,6 +83,20 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("suffixSize", &ShowBestTime::suffixSize)
       .field("showNA", &ShowBestTime::showNA)
       .method("UpdateGlyph", &ShowBestTime::UpdateGlyph);
+
+  registry.add<Settings>("Settings")
+      .field("mainMenuDetails", &Settings::mainMenuDetails)
+      .field("quality1", &Settings::quality1)
+      .field("quality2", &Settings::quality2)
+      .field("quality3", &Settings::quality3)
+      .field("controlToggles", &Settings::controlToggles)
+      .field("sfxToggle", &Settings::sfxToggle)
+      .method("SetQuality", &Settings::SetQuality)
+      .method("ToggleControls", &Settings::ToggleControls)
+      .method("ToggleAudio", &Settings::ToggleAudio)
+      .method("OpenSettings", &Settings::OpenSettings)
+      .method("CloseSettings", &Settings::CloseSettings);
+  registry.add<SetupControls>("SetupControls").field("Controls", &SetupControls::Controls);
 
   registry.add<StartPodium>("StartPodium").field("bikeStart", &StartPodium::bikeStart);
   registry.add<EndPodium>("EndPodium");

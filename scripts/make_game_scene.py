@@ -8,6 +8,8 @@ Run it again after changing a track's prefab or the look of a menu: python3 scri
 import json
 import pathlib
 
+import make_touch_content as touch_content
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
 # The track records in track order, with the names the level select shows.
@@ -119,7 +121,8 @@ def star_slots(y, size=56, gap=70):
 # --- Menus ---------------------------------------------------------------------------------------
 
 def main_menu():
-    mid = new_id()
+    mid, content_id = new_id(), new_id()
+    settings_id, panel = touch_content.settings_panel(content_id, touch_content.Ids(50000))
     content = [
         {"name": "Title Shade", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
@@ -128,12 +131,14 @@ def main_menu():
         text("Title", "DOWNHILL", 120, (0, -110), (1000, 140), TEXT, (0.5, 1)),
         text("Subtitle", "a bicycle race against the clock", 30, (0, -200), (1000, 50), SOFT, (0.5, 1)),
         button("Play", "Play", mid, "Play", (0, -40), 400, (0.5, 0.5)),
-        button("Options", "Options", mid, "Play", (0, -160), 400, (0.5, 0.5), color=[0.25, 0.3, 0.4, 1],
-               interactable=False, font=32),
+        button("Options", "Options", settings_id, "OpenSettings", (0, -160), 400, (0.5, 0.5),
+               color=[0.25, 0.3, 0.4, 1], font=32),
     ]
-    # Options waits for the settings screen: shown, not pressable.
-    content[-1]["components"][2]["fields"]["onClick"] = []
-    return menu("Main Menu", "MainMenu", "menus/main", content, mid=mid)
+    main = menu("Main Menu", "MainMenu", "menus/main", content, mid=mid)
+    # The settings panel takes the content's place while it is open (see make_touch_content.py).
+    main["children"][0]["id"] = content_id
+    main["children"].append(panel)
+    return main
 
 
 def level_entry(n, record, name):
@@ -191,6 +196,7 @@ def hud():
         back_key(mid, "PauseButton"),
         {"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {
             "Response": [{"target": {"ref": mid}, "method": "PauseButton"}]}}]},
+        touch_content.touch_controls_place(),
     ]
     return menu("HUD", "HudMenu", "menus/hud", content, mid=mid)
 

@@ -69,7 +69,7 @@ ScriptStep parseStep(const json& step, int index) {
   if (found.size() > 1) refuse("more than one action (" + found[0] + ", " + found[1] + ")");
   const std::string& action = found[0];
 
-  static const std::vector<std::string> allowedExtras = {"at", "value", "id", "pos", "every"};
+  static const std::vector<std::string> allowedExtras = {"at", "value", "id", "pos", "on", "offset", "every"};
   for (auto it = step.begin(); it != step.end(); ++it) {
     if (it.key() == action) continue;
     if (std::find(allowedExtras.begin(), allowedExtras.end(), it.key()) == allowedExtras.end()) {
@@ -77,7 +77,7 @@ ScriptStep parseStep(const json& step, int index) {
     }
   }
   auto onlyExtras = [&](std::vector<std::string> allowed) {
-    for (const char* extra : {"value", "id", "pos", "every"}) {
+    for (const char* extra : {"value", "id", "pos", "on", "offset", "every"}) {
       if (step.contains(extra) && std::find(allowed.begin(), allowed.end(), extra) == allowed.end()) {
         refuse(std::string("\"") + extra + "\" does not belong to " + action);
       }
@@ -121,20 +121,33 @@ ScriptStep parseStep(const json& step, int index) {
       }
       s.pointerId = id.get<int>();
     }
-    if (!step.contains("pos")) refuse("pointer needs \"pos\": [x, y]");
-    const json& pos = step["pos"];
-    if (!pos.is_array() || pos.size() != 2) refuse("\"pos\" must be [x, y]");
-    s.position = {floatNumber(pos[0], "\"pos\" x"), floatNumber(pos[1], "\"pos\" y")};
-    onlyExtras({"id", "pos"});
+    // Either a place on the screen, or an object's rectangle (its centre, moved by an offset).
+    if (step.contains("on")) {
+      if (step.contains("pos")) refuse("pointer takes \"pos\" or \"on\", not both");
+      s.target = textField(step, "on");
+    } else if (!step.contains("pos")) {
+      refuse("pointer needs \"pos\": [x, y] or \"on\": NAME");
+    }
+    const char* key = s.target.empty() ? "pos" : "offset";
+    if (step.contains(key)) {
+      const json& pos = step[key];
+      const std::string quoted = std::string("\"") + key + "\"";
+      if (!pos.is_array() || pos.size() != 2) refuse(quoted + " must be [x, y]");
+      s.position = {floatNumber(pos[0], (quoted + " x").c_str()), floatNumber(pos[1], (quoted + " y").c_str())};
+    }
+    onlyExtras(s.target.empty() ? std::vector<std::string>{"id", "pos"}
+                                : std::vector<std::string>{"id", "on", "offset"});
   } else if (action == "sample") {
     s.action = ScriptStep::Action::Sample;
     const json& list = step["sample"];
     if (!list.is_array() || list.empty()) refuse("\"sample\" must be a non-empty array");
     for (const json& item : list) {
-      if (!item.is_string()) refuse("each sample must be a text like \"tag:Player\" or \"var:Speed\"");
+      if (!item.is_string())
+        refuse("each sample must be a text like \"tag:Player\", \"var:Speed\" or \"control:PATH\"");
       const std::string what = item.get<std::string>();
-      if (!((what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4)) {
-        refuse("\"" + what + "\" is neither \"tag:NAME\" nor \"var:NAME\"");
+      const bool control = what.rfind("control:", 0) == 0 && isControlPath(what.substr(8));
+      if (!control && !((what.rfind("tag:", 0) == 0 || what.rfind("var:", 0) == 0) && what.size() > 4)) {
+        refuse("\"" + what + "\" is neither \"tag:NAME\", \"var:NAME\" nor \"control:<Layout>/control\"");
       }
       s.samples.push_back(what);
     }

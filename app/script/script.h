@@ -20,11 +20,13 @@ struct ScriptStep {
 
   double at = 0.0;  // seconds since start on the script's clock
   Action action = Action::Quit;
-  std::string target;                // control path (hold, release, set), object name or path (click), file (screenshot)
+  // Control path (hold, release, set), object name or path (click, pointer "on"), file (screenshot).
+  std::string target;
   std::vector<float> value;          // set: 1 to 4 components
   PointerPhase pointer = PointerPhase::Down;
   int pointerId = 0;                 // pointer: finger id
-  engine::Vec2 position{0.0f};       // pointer: screen pixels
+  // Pointer: screen pixels from the top left ("pos"), or the offset from the centre of the "on" object.
+  engine::Vec2 position{0.0f};
   std::vector<std::string> samples;  // sample: "tag:NAME" or "var:NAME"
   std::optional<double> every;       // sample: period in seconds of the script's clock; absent = every frame
   bool on = false;                   // autopilot: switched on (true) or off

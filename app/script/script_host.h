@@ -30,8 +30,9 @@ class ScriptHost {
   // Presses and releases the button (or flips the toggle) of that object name or path.
   virtual ClickResult click(const std::string& nameOrPath) = 0;
 
-  // A touch at screen pixels; returns an error text or empty.
-  virtual std::string pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 position) = 0;
+  // A touch at screen pixels (from the top left), or, when `on` names an object, at the centre of
+  // its rectangle moved by `position` pixels (x right, y down); returns an error text or empty.
+  virtual std::string pointer(ScriptStep::PointerPhase phase, int id, const std::string& on, engine::Vec2 position) = 0;
 
   // Saves a picture of the current frame; returns an error text or empty.
   virtual std::string screenshot(const std::string& file) = 0;
@@ -42,6 +43,9 @@ class ScriptHost {
   // Switches the track autopilot, which rides the loaded track through the emulated gamepad.
   // Returns an error text or empty.
   virtual std::string setAutopilot(bool on) = 0;
+
+  // The value of an emulated control by path (a button reads (value, 0)), or an error text.
+  virtual std::optional<engine::Vec2> control(const std::string& path, std::string& error) = 0;
 
   // World velocity of the object's rigid body, when it has one (m/s).
   virtual std::optional<engine::Vec3> velocityOf(engine::GameObject& object) = 0;

@@ -57,12 +57,15 @@ void ScriptRunner::run(const ScriptStep& step) {
       break;
     }
     case Action::Pointer: {
-      const std::string error = host_.pointer(step.pointer, step.pointerId, step.position);
-      nlohmann::json body = {{"action", "pointer"},
-                             {"phase", pointerPhaseName(step.pointer)},
-                             {"id", step.pointerId},
-                             {"pos", {step.position.x, step.position.y}},
-                             {"ok", error.empty()}};
+      const std::string error = host_.pointer(step.pointer, step.pointerId, step.target, step.position);
+      nlohmann::json body = {{"action", "pointer"}, {"phase", pointerPhaseName(step.pointer)}, {"id", step.pointerId}};
+      if (step.target.empty()) {
+        body["pos"] = {step.position.x, step.position.y};
+      } else {
+        body["on"] = step.target;
+        body["offset"] = {step.position.x, step.position.y};
+      }
+      body["ok"] = error.empty();
       if (!error.empty()) body["error"] = error;
       write("input", body);
       break;
@@ -111,7 +114,13 @@ void ScriptRunner::endFrame() {
 void ScriptRunner::sample(const std::string& what) {
   const std::string name = what.substr(4);
   nlohmann::json body = {{"of", what}};
-  if (what.rfind("tag:", 0) == 0) {
+  if (what.rfind("control:", 0) == 0) {
+    std::string error;
+    const std::optional<engine::Vec2> value = host_.control(what.substr(8), error);
+    body["found"] = value.has_value();
+    if (value) body["value"] = {value->x, value->y};
+    if (!value) body["error"] = error;
+  } else if (what.rfind("tag:", 0) == 0) {
     engine::GameObject* object = scene_.findWithTag(name);
     body["found"] = object != nullptr;
     if (object) {

@@ -45,17 +45,32 @@ ScriptHost::ClickResult GameScriptHost::click(const std::string& nameOrPath) {
   return {false, "refused"};
 }
 
-std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 topLeftPixels) {
+std::string GameScriptHost::pointer(ScriptStep::PointerPhase phase, int id, const std::string& on,
+                                    engine::Vec2 pixels) {
   engine::UiSystem& ui = engine::UiSystem::ensure(scene_);
-  // Scripts give pixels from the top-left corner, as a screenshot shows them; the UI counts from
-  // the bottom-left.
-  const engine::Vec2 position(topLeftPixels.x, static_cast<float>(engine::Display::ensure(scene_).heightPixels) - topLeftPixels.y);
+  // Scripts give pixels from the top-left corner, as a screenshot shows them (offsets point right
+  // and down alike); the UI counts from the bottom-left.
+  engine::Vec2 position(pixels.x, static_cast<float>(engine::Display::ensure(scene_).heightPixels) - pixels.y);
+  if (!on.empty()) {
+    const std::optional<engine::Rect> rect = ui.screenRectOf(on);
+    if (!rect) return "no active object \"" + on + "\" with a screen rectangle";
+    position = rect->center() + engine::Vec2(pixels.x, -pixels.y);
+  }
   switch (phase) {
     case ScriptStep::PointerPhase::Down: ui.injectPointerDown(id, position); break;
     case ScriptStep::PointerPhase::Drag: ui.injectPointerMove(id, position); break;
     case ScriptStep::PointerPhase::Up: ui.injectPointerUp(id, position); break;
   }
   return {};
+}
+
+std::optional<engine::Vec2> GameScriptHost::control(const std::string& path, std::string& error) {
+  try {
+    return engine::InputSystem::ensure(scene_).readControl(path);
+  } catch (const engine::EngineError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
 }
 
 std::string GameScriptHost::screenshot(const std::string& file) {

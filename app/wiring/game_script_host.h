@@ -23,7 +23,8 @@ class GameScriptHost final : public ScriptHost {
 
   std::string setControl(const std::string& path, const std::vector<float>& value) override;
   ClickResult click(const std::string& nameOrPath) override;
-  std::string pointer(ScriptStep::PointerPhase phase, int id, engine::Vec2 position) override;
+  std::optional<engine::Vec2> control(const std::string& path, std::string& error) override;
+  std::string pointer(ScriptStep::PointerPhase phase, int id, const std::string& on, engine::Vec2 position) override;
   std::string screenshot(const std::string& file) override;
   std::optional<float> variable(const std::string& name) override;
   std::optional<engine::Vec3> velocityOf(engine::GameObject& object) override;

@@ -74,6 +74,8 @@ void InputSystem::setControl(std::string_view path, Vec2 value) {
   control.device().setValue(control, value);
 }
 
+Vec2 InputSystem::readControl(std::string_view path) { return emulatedControl(path).readVector2(); }
+
 int InputSystem::rumble(float low, float high, float seconds) {
   int count = 0;
   for (const auto& device : devices_) {

@@ -58,6 +58,9 @@ class InputSystem final : public FrameSystem {
   // value is of the wrong kind (a float for a button or axis, a 2D vector for a stick).
   void setControl(std::string_view path, float value);
   void setControl(std::string_view path, Vec2 value);
+  // The value of that emulated control, as a stick reads it ((value, 0) for a button); throws
+  // EngineError for a path that names no control.
+  Vec2 readControl(std::string_view path);
 
   // --- Rumble ---
   // Rumbles every real device that can (strengths 0 to 1, for `seconds`); how many did.

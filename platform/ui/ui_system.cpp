@@ -328,6 +328,26 @@ UiSystem::ClickOutcome UiSystem::clickNamed(std::string_view nameOrPath) {
   return nearest;
 }
 
+std::optional<Rect> UiSystem::screenRectOf(std::string_view nameOrPath) {
+  updateLayout();
+  const std::vector<std::string_view> names = pathNames(nameOrPath);
+  std::vector<GameObject*> candidates;
+  for (GameObject* root : scene_.rootObjects()) collectByPath(root->transform(), names, candidates);
+  for (GameObject* object : candidates) {
+    auto* rect = object->activeInHierarchy() ? object->getComponent<RectTransform>() : nullptr;
+    if (!rect) continue;
+    Vec3 corners[4];
+    rect->worldCorners(corners);
+    Vec2 low(corners[0]), high(corners[0]);
+    for (const Vec3& c : corners) {
+      low = glm::min(low, Vec2(c));
+      high = glm::max(high, Vec2(c));
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+  }
+  return std::nullopt;
+}
+
 bool UiSystem::click(Selectable& control) {
   bool pressed = false;
   runGuarded("click", &control, [&] { pressed = control.press(); });

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/draw_list.h"
 #include "platform/ui/navigation_move.h"
 #include "platform/ui/pointer_events.h"
+#include "platform/ui/rect_transform.h"
 
 union SDL_Event;
 
@@ -64,6 +66,9 @@ class UiSystem final : public FrameSystem {
   ClickOutcome clickNamed(std::string_view nameOrPath);
   bool click(std::string_view nameOrPath) { return clickNamed(nameOrPath) == ClickOutcome::Pressed; }
   bool click(Selectable& control);
+  // The screen rectangle (pixels) of the first active object of that name or path ending that has
+  // one (scripts press touch controls by name through it); empty when there is none.
+  std::optional<Rect> screenRectOf(std::string_view nameOrPath);
 
   // --- Modal canvases -------------------------------------------------------------------------
   // The topmost shown modal root canvas, or nullptr: while there is one, only it gets input.

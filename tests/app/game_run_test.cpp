@@ -114,7 +114,8 @@ TEST(GameRun, ACrashOnTrackTwoEndsAtTheCrashedMenuAndPlayAgainRestartsIt) {
   EXPECT_EQ(play.menus, (std::vector<std::string>{"Main Menu", "HUD", "Crashed", "HUD", "HUD"}));
   ASSERT_EQ(play.clicks.size(), 1u);
   EXPECT_EQ(play.clicks[0]["ok"], true);
-  EXPECT_EQ(std::count(play.events.begin(), play.events.end(), "Countdown Start"), 2) << "the restart counts down again";
+  EXPECT_EQ(std::count(play.events.begin(), play.events.end(), "Countdown Start"), 2)
+      << "the restart counts down again";
   for (const auto& path : {script, trace}) std::filesystem::remove(path);
 }
 

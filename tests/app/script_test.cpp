@@ -36,8 +36,15 @@ TEST(ScriptParse, RefusesMalformedScriptsWithTheStepAndTheFault) {
       {R"({"steps": [{"at": 1, "click": ""}]})", "non-empty text"},
       {R"({"steps": [{"at": 1, "pointer": "tap", "pos": [1, 2]}]})", "\"down\", \"drag\" or \"up\""},
       {R"({"steps": [{"at": 1, "pointer": "down"}]})", "needs \"pos\""},
+      {R"({"steps": [{"at": 1, "pointer": "down", "on": "Accelerate Button", "pos": [1, 2]}]})",
+       "\"pos\" or \"on\", not both"},
+      {R"({"steps": [{"at": 1, "pointer": "down", "on": ""}]})", "\"on\" must be a non-empty text"},
+      {R"({"steps": [{"at": 1, "pointer": "drag", "on": "Steer Area", "offset": [5]}]})", "\"offset\" must be [x, y]"},
+      {R"({"steps": [{"at": 1, "pointer": "drag", "pos": [1, 2], "offset": [5, 0]}]})", "\"offset\" does not belong"},
+      {R"({"steps": [{"at": 1, "click": "Play", "on": "Play"}]})", "\"on\" does not belong"},
       {R"({"steps": [{"at": 1, "pointer": "down", "id": 1.5, "pos": [1, 2]}]})", "whole number"},
-      {R"({"steps": [{"at": 1, "sample": ["Player"]}]})", "neither \"tag:NAME\" nor \"var:NAME\""},
+      {R"({"steps": [{"at": 1, "sample": ["Player"]}]})", "neither \"tag:NAME\", \"var:NAME\" nor \"control:"},
+      {R"({"steps": [{"at": 1, "sample": ["control:leftStick"]}]})", "nor \"control:<Layout>/control\""},
       {R"({"steps": [{"at": 1, "sample": ["var:Speed"], "every": 0}]})", "\"every\" must be positive"},
       {R"({"steps": [{"at": 1, "quit": false}]})", "\"quit\" must be true"},
       {R"({"steps": [{"at": 1, "click": "Play", "value": 3}]})", "does not belong to click"},
@@ -67,13 +74,14 @@ TEST(ScriptParse, ReadsEveryActionAndOrdersByTime) {
     {"at": 2, "set": "<Gamepad>/leftStick", "value": [1, 0]},
     {"at": 3, "click": "Canvas/Play"},
     {"at": 3, "pointer": "drag", "id": 2, "pos": [10, 20]},
+    {"at": 4, "pointer": "drag", "id": 1, "on": "Steer Area", "offset": [-30, 4]},
     {"at": 0, "sample": ["tag:Player", "var:Speed"], "every": 0.25},
     {"at": 5, "screenshot": "shot.png"},
     {"at": 60, "quit": true},
     {"at": 1, "autopilot": true}]})");
   ASSERT_EQ(parsed.error, "");
   const auto& s = parsed.script.steps;
-  ASSERT_EQ(s.size(), 9u);
+  ASSERT_EQ(s.size(), 10u);
   EXPECT_EQ(s[0].action, ScriptStep::Action::Sample);
   EXPECT_EQ(s[1].action, ScriptStep::Action::Hold);
   EXPECT_EQ(s[3].value, (std::vector<float>{1, 0}));
@@ -82,7 +90,9 @@ TEST(ScriptParse, ReadsEveryActionAndOrdersByTime) {
   EXPECT_EQ(s[5].position, engine::Vec2(10, 20));
   EXPECT_EQ(s[2].action, ScriptStep::Action::Autopilot);
   EXPECT_TRUE(s[2].on);
-  EXPECT_EQ(s[8].action, ScriptStep::Action::Quit);
+  EXPECT_EQ(s[6].target, "Steer Area");
+  EXPECT_EQ(s[6].position, engine::Vec2(-30, 4));
+  EXPECT_EQ(s[9].action, ScriptStep::Action::Quit);
 }
 
 namespace {
@@ -98,7 +108,8 @@ class FakeHost : public ScriptHost {
     calls.push_back("click " + name);
     return name == "Play" ? ClickResult{true, ""} : ClickResult{false, "missing"};
   }
-  std::string pointer(ScriptStep::PointerPhase, int, engine::Vec2) override { return ""; }
+  std::string pointer(ScriptStep::PointerPhase, int, const std::string&, engine::Vec2) override { return ""; }
+  std::optional<engine::Vec2> control(const std::string&, std::string&) override { return engine::Vec2(0.0f); }
   std::string screenshot(const std::string&) override { return "headless: no picture"; }
   std::optional<float> variable(const std::string& name) override {
     if (name == "Speed") return 4.5f;

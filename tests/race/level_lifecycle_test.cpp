@@ -26,9 +26,7 @@ Entry must(const Entry* entry, const std::string& what) {
 }
 
 // The first menu-ready that follows the load of the attempt.
-Entry hudReady(const RaceTestGame& g) {
-  return must(g.find("Menu Ready", 1, g.find("Load Level")), "HUD ready");
-}
+Entry hudReady(const RaceTestGame& g) { return must(g.find("Menu Ready", 1, g.find("Load Level")), "HUD ready"); }
 
 std::string labelText(RaceTestGame& g) {
   return g.countdown().transform().child(0).gameObject().getComponent<engine::Text>()->text();
