@@ -192,9 +192,30 @@ def level_camera(dense, total):
                             "fields": {"Event": {"asset": "events/menu-ready"},
                                        "Response": [{"target": {"ref": 910}, "method": "MenuReady"}]}}]}
 
-def floor(center_x, center_z, size, lowest):
-    return {"name": "Floor", "tag": "Ground", "position": [center_x, lowest - 30.0, center_z],
-            "components": [{"type": "BoxCollider", "fields": {"size": [size * 1.6, 2.0, size * 1.6]}}]}
+# The floor that catches a bike leaving the land: its top 30 m under the lowest land. It reaches
+# past the terrain by more than a bike at 40 m/s travels while falling from the highest land to it,
+# and it is deep, so that a body falling onto it at any speed stops on it (a thin slab lets one that
+# moves more than half its thickness in a step pass through).
+FLOOR_DEPTH = 100.0
+def floor(center_x, center_z, size, lowest, highest):
+    top = lowest - 30.0
+    fall_time = math.sqrt(2.0 * (highest - top) / 9.81)
+    width = size + 2.0 * (40.0 * fall_time + 20.0)
+    return {"name": "Floor", "tag": "Ground", "position": [round(center_x, 2), round(top - FLOOR_DEPTH / 2, 2), round(center_z, 2)],
+            "components": [{"type": "BoxCollider", "fields": {"size": [round(width, 1), FLOOR_DEPTH, round(width, 1)]}}],
+            "children": [out_of_bounds(width)]}
+
+# A bike that falls off the land may come down upright on its wheels, where its crash sensor never
+# meets the floor: the layer just above the floor ends the attempt as a crash all the same.
+def out_of_bounds(width):
+    return {"name": "Out Of Bounds", "position": [0, FLOOR_DEPTH / 2 + 2.0, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [round(width, 1), 4.0, round(width, 1)], "isTrigger": True}},
+        {"type": "OnTrigger", "fields": {"onTriggerEnter": {"asset": "events/crash"}, "tagToDetect": "Player"}}]}
+
+# Lowest and highest land of a terrain: the tilted plane at its corners, give or take the noise.
+def land_range(origin, size, base, slope, amplitude, road_ys):
+    corners = [base + slope[0] * (origin[0] + dx) + slope[1] * (origin[2] + dz) for dx in (0, size) for dz in (0, size)]
+    return min(min(corners) - amplitude, min(road_ys)), max(max(corners) + amplitude, max(road_ys))
 
 import random
 
@@ -312,7 +333,7 @@ def track_prefab(n):
             "props": props}}]}
     gate, end = finish(dense, total, width, trigger_width=(60 if n == 1 else width + 10))
     kids = [terrain, start_podium(dense), gate, end, level_camera(dense, total),
-            floor(cx, cz, size, min(ys) - 15)]
+            floor(cx, cz, size, *land_range(origin, size, noise["baseHeight"], (bx, bz), noise["amplitude"], ys))]
     if n == 2:
         # the lake: still water in a hollow beside the road's middle
         p, d, _ = frame_at(dense, total * 0.45)

@@ -187,6 +187,8 @@ ColliderRecord* PhysicsWorld::Impl::colliderAt(const btCollisionObject* object, 
 
 void PhysicsWorld::Impl::removeStandalone(ColliderRecord& record) {
   if (record.standalone) {
+    // The last step's look-ahead contacts may hold the object; the next step makes them anew.
+    world.releaseSweptContacts();
     world.removeCollisionObject(record.standalone.get());
     record.standalone.reset();
   }
@@ -194,6 +196,8 @@ void PhysicsWorld::Impl::removeStandalone(ColliderRecord& record) {
 
 void PhysicsWorld::Impl::removeRigid(BodyRecord& record) {
   if (record.rigid) {
+    // The last step's look-ahead contacts may hold the body; the next step makes them anew.
+    world.releaseSweptContacts();
     joints.bodyRemoved(*record.rigid);
     world.removeRigidBody(record.rigid.get());
     record.rigid.reset();

@@ -139,3 +139,39 @@ TEST_F(PhysicsFixture, FrictionIsTheAverageOfBothMaterials) {
   // mu = 0.5 on both sides: v^2 / (2 g mu) = 25 / 9.81, about 2.5 m.
   EXPECT_NEAR(onRubber, 25.0f / 9.81f, 0.4f);
 }
+
+// A swept body that meets a surface within a step leaves Bullet a look-ahead contact that lives
+// until the next step. Removing or rebuilding either side before then must not leave that contact
+// pointing at a freed object (the friction refresh before the next step reads every contact).
+TEST_F(PhysicsFixture, ASweptContactDoesNotOutliveEitherSide) {
+  enum class Change { DestroyBall, DestroyGround, RebuildBall };
+  for (const Change change : {Change::DestroyBall, Change::DestroyGround, Change::RebuildBall}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    engine::GameObject& floor = ground();
+    // A 10 cm ball at 20 m/s, 0.3 m above the ground: it meets the ground within its first step.
+    engine::GameObject& ball = scene.createObject("Ball");
+    ball.transform().setPosition({0.0f, 0.3f, 0.0f});
+    ball.addComponent<engine::SphereCollider>().setRadius(0.05f);
+    auto& body = ball.addComponent<engine::Rigidbody>();
+    body.setContinuousCollision(true);
+    body.setVelocity({0.0f, -20.0f, 0.0f});
+    step();
+    ASSERT_GT(body.worldCenterOfMass().y, 0.0f) << "the sweep stops the ball on the ground";
+    switch (change) {
+      case Change::DestroyBall: scene.destroy(ball); break;
+      case Change::DestroyGround: scene.destroy(floor); break;
+      case Change::RebuildBall: body.setKinematic(true); break;
+    }
+    scene.flushDestroyed();
+    step(3);
+    if (change == Change::DestroyGround) {
+      EXPECT_LT(body.worldCenterOfMass().y, 0.0f) << "nothing holds the ball once the ground is gone";
+    }
+    if (change == Change::RebuildBall) {
+      EXPECT_NEAR(body.worldCenterOfMass().y, 0.05f, 0.02f) << "a kinematic ball stays where it was";
+    }
+    if (change != Change::DestroyGround) scene.destroy(floor);
+    if (change != Change::DestroyBall) scene.destroy(ball);
+    scene.flushDestroyed();
+  }
+}

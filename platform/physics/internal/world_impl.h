@@ -51,6 +51,16 @@ struct BodyRecord {
   bool reportedOverflow = false;   // its one error line about overflowing forces was written
 };
 
+// Bullet's world, able to drop the look-ahead contacts of its last step. A swept (continuous) body
+// that will meet a surface within a step gets a contact made for it alone; Bullet keeps it among
+// the dispatcher's contacts until the start of the next step, and removing either object does not
+// take it away, so until then it would point at whatever was removed and freed.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void releaseSweptContacts() { releasePredictiveContacts(); }
+};
+
 // A Bullet object's user index says what its user pointer holds.
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
@@ -98,7 +108,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  detail::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   bool dirty = true;
   detail::JointSet joints{world, dirty};  // after the world: its constraints leave before the world goes
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
