@@ -1,5 +1,6 @@
 #include "ads/ad_details.h"
 #include "ads/ad_manager.h"
+#include "ads/interstitial_preview.h"
 #include "platform/core/type_registry.h"
 
 void registerAdsTypes(engine::TypeRegistry& registry) {
@@ -17,4 +18,7 @@ void registerAdsTypes(engine::TypeRegistry& registry) {
       .method("InitServices", &AdManager::InitServices)
       .method("InvokeLoadInterstitial", &AdManager::InvokeLoadInterstitial)
       .method("LoadInterstitial", &AdManager::LoadInterstitial);
+  registry.add<InterstitialPreview>("InterstitialPreview")
+      .field("gameId", &InterstitialPreview::gameId)
+      .field("adUnitId", &InterstitialPreview::adUnitId);
 }

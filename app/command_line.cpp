@@ -62,6 +62,8 @@ Options:
   --config PATH|URL      where the remote configuration comes from
   --content DIR          load the game's data from DIR instead of content/
   --track N              the track to ride (trackride, racetest, game), counted from 1
+  --replay FILE          re-simulate a recorded run (or play its poses where the physics differs)
+  --record FILE          write the run of the bike to FILE when the game stops
   --gl es|core           GL flavour: OpenGL ES 3.0 (as on phones) or desktop 3.3 core (default)
   --window WxH           window size in points (default: the size the window had last time)
   --house-ads FILE       house-ad behaviour over the game's (latencies, fill, failures; see README)
@@ -120,6 +122,16 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--scene",
        [&](const std::string& v) {
          o.scene = v;
+         return !v.empty();
+       }},
+      {"--replay",
+       [&](const std::string& v) {
+         o.replayPath = v;
+         return !v.empty();
+       }},
+      {"--record",
+       [&](const std::string& v) {
+         o.recordPath = v;
          return !v.empty();
        }},
       {"--trace",

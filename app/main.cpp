@@ -15,12 +15,13 @@
 #include "app/frontend/frontend.h"
 #include "app/lifecycle/app_lifecycle.h"
 #include "app/scene_catalog.h"
-#include "app/shutdown_signals.h"
 #include "app/script/script_runner.h"
+#include "app/shutdown_signals.h"
 #include "app/trace_writer.h"
 #include "app/wiring/content_scenes.h"
 #include "app/wiring/game_script_host.h"
 #include "app/wiring/platform_services.h"
+#include "app/wiring/replay_option.h"
 #include "app/wiring/track_option.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
@@ -30,10 +31,10 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/files/content_files.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/world_floor.h"
-#include "platform/core/system_order.h"
 
 #ifndef BIKEGAME_VERSION
 #define BIKEGAME_VERSION "0.0.0"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bikegame: %s\n", parsed.error.c_str());
     return 2;
   }
-  const app::Options& options = parsed.options;
+  app::Options options = parsed.options;
   // First, before any thread starts (they must not take the signals), and so destroyed last.
   app::ShutdownSignals signals(kShutdownGrace);
   if (options.help) {
@@ -125,6 +126,17 @@ int main(int argc, char** argv) {
       return 2;
     }
     script = std::move(parsedScript.script);
+  }
+  // So is a run file that cannot be replayed; a good one says what to play.
+  std::optional<replay::Run> replayRun;
+  if (!options.replayPath.empty()) {
+    app::ReplayLoad load = app::loadReplay(options.replayPath);
+    if (!load.run) {
+      std::fprintf(stderr, "bikegame: %s\n", load.error.c_str());
+      return 2;
+    }
+    app::takeReplaySettings(options, *load.run);
+    replayRun = std::move(load.run);
   }
   const std::string contentDir = contentFolder(options);
   std::error_code folderError;
@@ -204,6 +216,7 @@ int main(int argc, char** argv) {
   app::installPlatformServices(scene, options, contentDir);
   app::AppLifecycle::ensure(scene);  // leaving the game pauses it and saves the store
   if (options.track) app::chooseTrack(scene, *options.track);
+  app::installRunSession(scene, options, sceneName, std::move(replayRun));
   app::SceneContext context{scene, options};
   (*builder)(context);
   // Whatever leaves the world is removed; the bike is the game's to deal with (its track's
@@ -221,7 +234,7 @@ int main(int argc, char** argv) {
   }
 
   while (!signals.quitRequested() && !frontend->quitRequested() && !reachedLimit(options, scene.clock()) &&
-         !(runner && runner->quitRequested())) {
+         !(runner && runner->quitRequested()) && !app::replayFinished(scene)) {
     loop.runFrame(frontend->nextFrameSeconds());
     host.takePendingScreenshot();
     frontend->afterFrame(scene);
@@ -230,6 +243,7 @@ int main(int argc, char** argv) {
     engine::Log::info(std::string("Stopping on ") + (signals.signalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
   }
   if (runner) scene.removeSystem(*runner);
+  app::endRecording(scene, options);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
   Vorlo::Menus::MenuManager::removeCurrentMenuObserver(menuObserver);
   Vorlo::Menus::MenuManager::removeMenuRequestObserver(requestObserver);

@@ -40,12 +40,12 @@ class SceneCatalog {
   std::map<std::string, Entry> entries_;
 };
 
-// The catalog of this build (the game's scene and the test scenes).
+// The catalog of this build: scenes built in code, which come before a scene file of the same name.
+// Every scene the game ships is a file under content/scenes/; tests and tools may add builders.
 SceneCatalog& sceneCatalog();
 
-// Adds a scene to the catalog when the program starts. Scene files under app/scenes/ are compiled
-// into the executable itself, so each one registers with a file-scope instance:
-//   const app::SceneRegistration registration("testground", "...", build);
+// Adds a scene to the catalog when the program starts, from a file-scope instance:
+//   const app::SceneRegistration registration("name", "...", build);
 struct SceneRegistration {
   SceneRegistration(std::string name, std::string description, SceneCatalog::Builder builder) {
     sceneCatalog().add(std::move(name), std::move(description), std::move(builder));

@@ -6,6 +6,7 @@
 #include "menus/focus_pause.h"
 #include "menus/game_controller.h"
 #include "menus/hud_menu.h"
+#include "menus/instant_retry.h"
 #include "menus/level_select_details.h"
 #include "menus/level_select_menu.h"
 #include "menus/main_menu.h"
@@ -30,6 +31,10 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .field("stars", &LevelSelectDetails::stars)
       .method("SelectTrack", &LevelSelectDetails::SelectTrack);
   registry.add<HudMenu, Menu>("HudMenu").method("PauseButton", &HudMenu::PauseButton);
+  registry.add<InstantRetry>("InstantRetry")
+      .field("CleanupGameEvent", &InstantRetry::CleanupGameEvent)
+      .field("LoadLevelGameEvent", &InstantRetry::LoadLevelGameEvent)
+      .method("Retry", &InstantRetry::Retry);
   registry.add<PauseMenu, Menu>("PauseMenu")
       .field("CleanupGameEvent", &PauseMenu::CleanupGameEvent)
       .field("LoadLevelGameEvent", &PauseMenu::LoadLevelGameEvent)

@@ -12,6 +12,10 @@
 #include "race/load_level_manager.h"
 #include "race/settings.h"
 #include "race/setup_controls.h"
+#include "race/replay/run_ghost.h"
+#include "race/replay/run_recorder.h"
+#include "race/replay/run_replayer.h"
+#include "race/replay/split_label.h"
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
 #include "race/start_level_manager.h"
@@ -111,4 +115,28 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("chaseHeight", &TrackRide::chaseHeight)
       .method("Finished", &TrackRide::Finished)
       .method("Crashed", &TrackRide::Crashed);
+
+  registry.add<RunRecorder>("RunRecorder")
+      .field("riderHips", &RunRecorder::riderHips)
+      .field("Timer", &RunRecorder::Timer)
+      .field("maxPoseInterval", &RunRecorder::maxPoseInterval)
+      .field("poseSpeedChange", &RunRecorder::poseSpeedChange)
+      .field("poseSteerChange", &RunRecorder::poseSteerChange)
+      .field("reserveSeconds", &RunRecorder::reserveSeconds)
+      .method("Finished", &RunRecorder::Finished)
+      .method("Crashed", &RunRecorder::Crashed)
+      .method("EndAttempt", &RunRecorder::EndAttempt);
+  registry.add<RunReplayer>("RunReplayer");
+  registry.add<RunGhost>("RunGhost")
+      .field("Split", &RunGhost::Split)
+      .field("opacity", &RunGhost::opacity)
+      .field("tint", &RunGhost::tint)
+      .field("splitInterval", &RunGhost::splitInterval)
+      .method("GhostOn", static_cast<void (RunGhost::*)(bool)>(&RunGhost::GhostOn))
+      .method("RaceLastAttempt", &RunGhost::RaceLastAttempt);
+  registry.add<SplitLabel>("SplitLabel")
+      .field("Split", &SplitLabel::Split)
+      .field("label", &SplitLabel::label)
+      .field("aheadColor", &SplitLabel::aheadColor)
+      .field("behindColor", &SplitLabel::behindColor);
 }

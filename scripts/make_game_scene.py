@@ -34,6 +34,10 @@ BUTTON_H = 104
 _next = [1000]
 
 
+# The instant retry on the game object, which R, the gamepad's North button and the HUD's Retry call.
+RETRY = 16
+
+
 def new_id():
     _next[0] += 1
     return _next[0]
@@ -183,7 +187,7 @@ def level_select():
 
 
 def hud():
-    mid = new_id()
+    mid, split = new_id(), new_id()
     content = [
         {"name": "Timer Panel", "components": [rect((280, 84), (0, -60), (0.5, 1)), panel_image([0.05, 0.07, 0.12, 0.6], 24)],
          "children": [text("Race Time", "0.00 s", 48, (0, 0), (280, 84), TEXT, extra=[
@@ -193,8 +197,13 @@ def hud():
          "children": [text("Speed", "0 km/h", 40, (0, 0), (230, 84), TEXT, extra=[
              {"type": "FloatVarToGlyph", "fields": {"floatVariable": {"asset": "variables/speed"},
                                                     "displayFormat": "0", "scale": 3.6, "suffix": " km/h"}}])]},
+        # The live split to the ghost, under the timer: "-0.42" green ahead, "+1.05" red behind.
+        text("Ghost Split", "", 38, (0, -135), (260, 56), TEXT, anchor=(0.5, 1), cid=split, extra=[
+            {"type": "SplitLabel", "fields": {"Split": {"asset": "variables/ghost-split"}, "label": {"ref": split}}}]),
         button("Pause", "II", mid, "PauseButton", (-90, -70), 110, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
                font=44),
+        button("Retry", "Retry", RETRY, "Retry", (-225, -70), 140, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
+               font=32),
         back_key(mid, "PauseButton"),
         {"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {
             "Response": [{"target": {"ref": mid}, "method": "PauseButton"}]}}]},
@@ -299,6 +308,11 @@ def game_object():
             "mainMenuTag": {"asset": "menus/main"}, "CurrentTrack": {"ref": 1},
             "TrackDetails": [{"asset": r} for r, _ in TRACKS]}},
         {"type": "AdManager", "fields": {"AdDetails": {"asset": "ads/details"}}},
+        {"type": "RunGhost", "fields": {"Split": {"asset": "variables/ghost-split"}}},
+        {"id": RETRY, "type": "InstantRetry", "fields": {
+            "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"}}},
+        {"type": "KeyShortcut", "fields": {"key": "<Keyboard>/r", "Response": [call(RETRY, "Retry")]}},
+        {"type": "KeyShortcut", "fields": {"key": "<Gamepad>/buttonNorth", "Response": [call(RETRY, "Retry")]}},
         {"type": "TrackStart", "fields": {"track": 1, "sceneHasTrack": True, "onlyWhenChosen": True}},
         {"id": 11, "type": "LoadLevelManager", "fields": {
             "Event": {"asset": "events/load-level"}, "Response": [call(11, "LoadLevel")],

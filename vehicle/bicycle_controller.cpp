@@ -56,7 +56,20 @@ void BicycleController::DestroyMe() { scene().destroy(gameObject()); }
 
 float BicycleController::GetSmoothRawAxis(Vec2 rawVal, float& axis, float sensitivity, float gravity) const {
   // The real frame duration, on purpose not the fixed step: the feel was tuned that way.
-  return smoothRawAxis(rawVal, axis, sensitivity, gravity, scene().clock().unscaledDeltaTime());
+  return smoothRawAxis(rawVal, axis, sensitivity, gravity, lastStepInput_.smoothingSeconds);
+}
+
+BikeStepInput BicycleController::ReadStepInput() const {
+  const PlayerInputActions::BikeActions actions = inputActions().Bike();
+  BikeStepInput input;
+  input.inputEnabled = inputActions().asset().enabled();
+  if (input.inputEnabled) {
+    input.move = actions.Move().readValue<Vec2>();
+    input.accelerate = actions.Accelerate().readValue<float>();
+  }
+  input.brake = actions.Brake().readValue<float>();
+  input.smoothingSeconds = scene().clock().unscaledDeltaTime();
+  return input;
 }
 
 float BicycleController::GroundConformity(bool toggle) {
@@ -90,17 +103,13 @@ void BicycleController::fixedUpdate() {
   BasicVehicle& vehicle = *basicVehicle;
   engine::Transform& bike = transform();
   const float dt = scene().clock().fixedDeltaTime();
-  const PlayerInputActions::BikeActions actions = inputActions().Bike();
 
   // 1-3: input, brakes and steering.
-  const bool inputEnabled = inputActions().asset().enabled();
-  Vec2 move(0.0f);
-  bool accelerating = false;
-  if (inputEnabled) {
-    move = actions.Move().readValue<Vec2>();
-    accelerating = actions.Accelerate().readValue<float>() == 1.0f;
-  }
-  vehicle.softBrake = actions.Brake().readValue<float>() == 1.0f;
+  lastStepInput_ = stepInputOverride_ ? *stepInputOverride_ : ReadStepInput();
+  const bool inputEnabled = lastStepInput_.inputEnabled;
+  const Vec2 move = lastStepInput_.move;
+  const bool accelerating = lastStepInput_.accelerate == 1.0f;
+  vehicle.softBrake = lastStepInput_.brake == 1.0f;
   const bool braking = inputEnabled ? vehicle.softBrake : forceBrake;
   const float h = forceBrake ? -1.0f : move.x;
   vehicle.horizontalInput = h;

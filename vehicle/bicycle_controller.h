@@ -27,6 +27,7 @@
 #include "platform/render/particle_system.h"
 #include "vehicle/bicycle_types.h"
 #include "vehicle/bike_parts.h"
+#include "vehicle/bike_step_input.h"
 #include "vehicle/ground_test_registry.h"
 #include "vehicle/i_on_ground.h"
 
@@ -125,6 +126,12 @@ class BicycleController final : public engine::Component, public IGroundTestRegi
   float oscillationSteerEffectDegrees() const { return oscillationSteerEffect; }
   // The bike's own action set.
   PlayerInputActions& inputActions() const;
+  // What the last fixed step read (a run recording keeps it).
+  const BikeStepInput& lastStepInput() const { return lastStepInput_; }
+  // From now on every fixed step takes `input` in place of the actions and the frame duration (a
+  // replay writes it before each step); nullptr returns to the actions. The input must outlive
+  // its use.
+  void overrideStepInput(const BikeStepInput* input) { stepInputOverride_ = input; }
 
   // --- Part posing, run inside the fixed step (public for the posing's own checks) ---
   // Captures the initial local rotations of the handlebars and the fork.
@@ -149,6 +156,7 @@ class BicycleController final : public engine::Component, public IGroundTestRegi
   float GetSmoothRawAxis(engine::Vec2 rawVal, float& axis, float sensitivity, float gravity) const;
   float GroundConformity(bool toggle);
   bool RearWheelOnGround() const;
+  BikeStepInput ReadStepInput() const;
   engine::Routine Skid();
 
   // Receives the bike's speed (m/s).
@@ -171,4 +179,6 @@ class BicycleController final : public engine::Component, public IGroundTestRegi
   // The registered ground test and the component that implements it (weak: it may go first).
   IOnGround* rearWheelGroundTest_ = nullptr;
   engine::Ref<engine::Component> rearWheelGroundTestOwner_;
+  BikeStepInput lastStepInput_;
+  const BikeStepInput* stepInputOverride_ = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "app/command_line.h"
 #include "app/game_types.h"
 #include "app/scene_catalog.h"
+#include "events/game_event.h"
+#include "events/game_event_listener.h"
 #include "fixtures/shipped_content.h"
 #include "platform/content/resources.h"
 #include "platform/core/clock.h"
@@ -14,8 +16,7 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "events/game_event.h"
-#include "events/game_event_listener.h"
+#include "race/replay/run_recorder.h"
 #include "rider/cyclist.h"
 #include "vehicle/bicycle_controller.h"
 
@@ -63,6 +64,8 @@ void TestGroundBike::restart() {
   bikeObject_->transform().setPositionAndRotation(kBikeStart, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
   body_->setVelocity(engine::Vec3(0.0f));
   body_->setAngularVelocity(engine::Vec3(0.0f));
+  // A lap that ended in a crash ended the recorded attempt: the next lap is recorded again.
+  if (auto* recorder = bikeObject_->getComponent<RunRecorder>(); recorder && recorder->ended()) recorder->RecordAnew();
 }
 
 }  // namespace bench

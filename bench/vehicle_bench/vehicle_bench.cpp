@@ -3,6 +3,8 @@
 // - BM_BikeStep: the whole bicycle (controller, vehicle core, part posing, sound choice, physics
 //   step) riding the test ground (terrain heightfield, ramps, crates); BM_BareBulletStep: the same
 //   world and ray tests in plain Bullet. Goal: at most twice the baseline.
+// - BM_BikeStepUnrecorded: BM_BikeStep with the run recorder off; the difference is the cost of
+//   recording (goal: at most 2 % of BM_BikeStep).
 // - BM_VehicleStep: a box car on four raycast wheels on a ground box; BM_BareVehicleBulletStep and
 //   BM_BulletRaycastVehicleStep: the same in plain Bullet and with Bullet's own raycast vehicle.
 // Each case counts heap allocations over its timed loop: "allocs_per_step" (operator new); the bike
@@ -24,6 +26,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
+#include "race/replay/run_recorder.h"
 #include "vehicle/basic_vehicle.h"
 
 namespace {
@@ -89,6 +92,14 @@ void rideLaps(benchmark::State& state, World& world, Step step) {
 
 void BM_BikeStep(benchmark::State& state) {
   bench::TestGroundBike bike;
+  rideLaps(state, bike, bench::bikeStep);
+}
+
+// The same bike with its run recorder switched off: the difference to BM_BikeStep is what
+// recording costs a step (goal: at most 2 %).
+void BM_BikeStepUnrecorded(benchmark::State& state) {
+  bench::TestGroundBike bike;
+  bike.bikeObject().getComponent<RunRecorder>()->setEnabled(false);
   rideLaps(state, bike, bench::bikeStep);
 }
 
@@ -210,8 +221,11 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
-      {"BM_BikeStep", BM_BikeStep},       {"BM_BareBulletStep", BM_BareBulletStep},
-      {"BM_VehicleStep", BM_VehicleStep}, {"BM_BareVehicleBulletStep", BM_BareVehicleBulletStep},
+      {"BM_BikeStep", BM_BikeStep},
+      {"BM_BikeStepUnrecorded", BM_BikeStepUnrecorded},
+      {"BM_BareBulletStep", BM_BareBulletStep},
+      {"BM_VehicleStep", BM_VehicleStep},
+      {"BM_BareVehicleBulletStep", BM_BareVehicleBulletStep},
       {"BM_BulletRaycastVehicleStep", BM_BulletRaycastVehicleStep}};
   for (const auto& [name, run] : cases) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run);

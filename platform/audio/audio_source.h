@@ -33,6 +33,8 @@ class AudioSource final : public Component {
   // Starts the clip from its beginning (restarting it when playing); nothing when not active.
   void play();
   void stop();
+  // Plays (from the beginning) or stops: the response to a switch that passes its state.
+  void setPlaying(bool on) { on ? play() : stop(); }
   // Playing, including while held by the global pause.
   bool isPlaying() const;
 

@@ -24,11 +24,13 @@ void registerAudioTypes(TypeRegistry& registry) {
   registry.add<AudioSource>("AudioSource")
       .method("Play", &AudioSource::play)
       .method("Stop", &AudioSource::stop)
+      .method("SetPlaying", &AudioSource::setPlaying)
       .method("SetPitch", &AudioSource::setPitch)
       .method("SetVolume", &AudioSource::setVolume)
       .method("SetLoop", &AudioSource::setLoop)
-      .property("clip", [](const AudioSource&) { return ClipDescription{}; },
-                [](AudioSource& s, const ClipDescription& d) { s.setClip(buildClip(d)); }, clipDescriptionProblem)
+      .property(
+          "clip", [](const AudioSource&) { return ClipDescription{}; },
+          [](AudioSource& s, const ClipDescription& d) { s.setClip(buildClip(d)); }, clipDescriptionProblem)
       .property("volume", &AudioSource::volume, &AudioSource::setVolume, volumeProblem)
       .property("pitch", &AudioSource::pitch, &AudioSource::setPitch, pitchProblem)
       .property("loop", &AudioSource::loop, &AudioSource::setLoop)

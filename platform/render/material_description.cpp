@@ -13,6 +13,7 @@ MaterialDescription describeMaterial(const Material& material) {
   d.textureScale = material.textureScale;
   d.specular = material.specular;
   d.unlit = material.unlit;
+  d.opacity = material.opacity;
   return d;
 }
 
@@ -22,6 +23,7 @@ Material buildMaterial(const MaterialDescription& d) {
   m.textureScale = d.textureScale;
   m.specular = d.specular;
   m.unlit = d.unlit;
+  m.opacity = d.opacity;
   const TextureDescription& t = d.texture;
   if (t.kind == "checker") {
     if (t.size < 1 || t.size > 4096 || t.cells < 1 || t.cells > t.size) {

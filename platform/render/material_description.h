@@ -23,6 +23,7 @@ struct MaterialDescription {
   Vec2 textureScale{1.0f};   // texture repeats per uv unit
   float specular = 0.0f;     // 0..1
   bool unlit = false;
+  float opacity = 1.0f;  // 0..1; below 1 the surface is see-through
 };
 
 // The parts of `material` a description holds (a texture made in code reads as "none").

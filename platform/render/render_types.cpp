@@ -71,7 +71,8 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("texture", &MaterialDescription::texture)
       .field("textureScale", &MaterialDescription::textureScale)
       .field("specular", &MaterialDescription::specular)
-      .field("unlit", &MaterialDescription::unlit);
+      .field("unlit", &MaterialDescription::unlit)
+      .field("opacity", &MaterialDescription::opacity, ranges::kFraction);
   registry.addRecord<ParticleSettings>("ParticleSettings")
       .field("maxParticles", &ParticleSettings::maxParticles)
       .field("burstCount", &ParticleSettings::burstCount)

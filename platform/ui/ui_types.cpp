@@ -11,6 +11,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/counter_label.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/picture_description.h"
@@ -147,6 +148,11 @@ void registerUiTypes(TypeRegistry& registry) {
       .method("SetValue", &Slider::setValue)
       .field("fillRect", &Slider::fillRect)
       .field("handleRect", &Slider::handleRect);
+  registry.add<CounterLabel>("CounterLabel")
+      .field("label", &CounterLabel::label)
+      .field("labelFormat", &CounterLabel::labelFormat)
+      .field("logFormat", &CounterLabel::logFormat)
+      .method("Add", &CounterLabel::Add);
   registry.add<ToggleGroup>("ToggleGroup")
       .method("SetAllTogglesOff", &ToggleGroup::setAllTogglesOff)
       .field("allowSwitchOff", &ToggleGroup::allowSwitchOff);

@@ -150,16 +150,30 @@ struct Frustum {
 struct LitUniforms {
   GLint model, normalMatrix, viewProj, lightViewProj, shadowNormalOffset, baseColor, texture, hasTexture, textureScale,
       unlit, specular, cameraPosition, toSun, sunColor, ambientSky, ambientGround, fogColor, fogDensity, shadowMap,
-      shadowTaps, shadowTexel;
+      shadowTaps, shadowTexel, opacity;
   explicit LitUniforms(const Program& p)
-      : model(p.uniform("uModel")), normalMatrix(p.uniform("uNormalMatrix")), viewProj(p.uniform("uViewProj")),
-        lightViewProj(p.uniform("uLightViewProj")), shadowNormalOffset(p.uniform("uShadowNormalOffset")),
-        baseColor(p.uniform("uBaseColor")), texture(p.uniform("uTexture")), hasTexture(p.uniform("uHasTexture")),
-        textureScale(p.uniform("uTextureScale")), unlit(p.uniform("uUnlit")), specular(p.uniform("uSpecular")),
-        cameraPosition(p.uniform("uCameraPosition")), toSun(p.uniform("uToSun")), sunColor(p.uniform("uSunColor")),
-        ambientSky(p.uniform("uAmbientSky")), ambientGround(p.uniform("uAmbientGround")),
-        fogColor(p.uniform("uFogColor")), fogDensity(p.uniform("uFogDensity")), shadowMap(p.uniform("uShadowMap")),
-        shadowTaps(p.uniform("uShadowTaps")), shadowTexel(p.uniform("uShadowTexel")) {}
+      : model(p.uniform("uModel")),
+        normalMatrix(p.uniform("uNormalMatrix")),
+        viewProj(p.uniform("uViewProj")),
+        lightViewProj(p.uniform("uLightViewProj")),
+        shadowNormalOffset(p.uniform("uShadowNormalOffset")),
+        baseColor(p.uniform("uBaseColor")),
+        texture(p.uniform("uTexture")),
+        hasTexture(p.uniform("uHasTexture")),
+        textureScale(p.uniform("uTextureScale")),
+        unlit(p.uniform("uUnlit")),
+        specular(p.uniform("uSpecular")),
+        cameraPosition(p.uniform("uCameraPosition")),
+        toSun(p.uniform("uToSun")),
+        sunColor(p.uniform("uSunColor")),
+        ambientSky(p.uniform("uAmbientSky")),
+        ambientGround(p.uniform("uAmbientGround")),
+        fogColor(p.uniform("uFogColor")),
+        fogDensity(p.uniform("uFogDensity")),
+        shadowMap(p.uniform("uShadowMap")),
+        shadowTaps(p.uniform("uShadowTaps")),
+        shadowTexel(p.uniform("uShadowTexel")),
+        opacity(p.uniform("uOpacity")) {}
 };
 
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -293,31 +307,7 @@ class GlRenderBackend final : public RenderBackend {
     glActiveTexture(GL_TEXTURE0);
 
     const Frustum frustum(viewProj);
-    for (MeshRenderer* renderer : *frame_.meshes) {
-      const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
-      if (!mesh || mesh->indices.empty()) continue;
-      const GpuMesh& gpu = gpuMesh(mesh);
-      const Mat4 model = renderer->transform().localToWorldMatrix();
-      if (!visible(frustum, gpu.bounds, model)) continue;
-      const Material& m = renderer->material();
-      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4f(u.baseColor, m.baseColor.x, m.baseColor.y, m.baseColor.z, m.baseColor.w);
-      glUniform1i(u.unlit, m.unlit ? 1 : 0);
-      glUniform1f(u.specular, m.specular);
-      glUniform2f(u.textureScale, m.textureScale.x, m.textureScale.y);
-      if (m.texture && m.texture->width > 0) {
-        glBindTexture(GL_TEXTURE_2D, gpuTexture(m.texture));
-        glUniform1i(u.hasTexture, 1);
-      } else {
-        glUniform1i(u.hasTexture, 0);
-      }
-      glBindVertexArray(gpu.vao);
-      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats.drawCalls;
-      stats.triangles += gpu.indexCount / 3;
-    }
+    const bool anySeeThrough = drawLitMeshes(frustum, false, stats);
 
     // --- Sky, behind everything drawn so far ---
     glDisable(GL_CULL_FACE);
@@ -335,6 +325,16 @@ class GlRenderBackend final : public RenderBackend {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     stats.triangles += 1;
+
+    // --- See-through meshes, blended over everything opaque and the sky ---
+    if (anySeeThrough) {
+      glDepthFunc(GL_LESS);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(lit_.id());
+      drawLitMeshes(frustum, true, stats);
+    }
 
     drawParticles(view, viewProj, cameraToWorld, stats);
 
@@ -443,6 +443,44 @@ class GlRenderBackend final : public RenderBackend {
     return lightProj * lightView;
   }
 
+  // Draws the opaque meshes (seeThrough false) or the see-through ones with the lit program, whose
+  // frame uniforms are set. Returns whether any mesh of the other kind was passed over.
+  bool drawLitMeshes(const Frustum& frustum, bool seeThrough, FrameStats& stats) {
+    const LitUniforms& u = litUniforms_;
+    bool skippedOther = false;
+    for (MeshRenderer* renderer : *frame_.meshes) {
+      const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
+      if (!mesh || mesh->indices.empty()) continue;
+      const Material& m = renderer->material();
+      if ((m.opacity < 1.0f) != seeThrough) {
+        skippedOther = true;
+        continue;
+      }
+      const GpuMesh& gpu = gpuMesh(mesh);
+      const Mat4 model = renderer->transform().localToWorldMatrix();
+      if (!visible(frustum, gpu.bounds, model)) continue;
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4f(u.baseColor, m.baseColor.x, m.baseColor.y, m.baseColor.z, m.baseColor.w);
+      glUniform1f(u.opacity, std::clamp(m.opacity, 0.0f, 1.0f));
+      glUniform1i(u.unlit, m.unlit ? 1 : 0);
+      glUniform1f(u.specular, m.specular);
+      glUniform2f(u.textureScale, m.textureScale.x, m.textureScale.y);
+      if (m.texture && m.texture->width > 0) {
+        glBindTexture(GL_TEXTURE_2D, gpuTexture(m.texture));
+        glUniform1i(u.hasTexture, 1);
+      } else {
+        glUniform1i(u.hasTexture, 0);
+      }
+      glBindVertexArray(gpu.vao);
+      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
+      stats.triangles += gpu.indexCount / 3;
+    }
+    return skippedOther;
+  }
+
   void drawShadowPass(const Mat4& lightViewProj, FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
     glViewport(0, 0, shadow_.size, shadow_.size);
@@ -460,7 +498,9 @@ class GlRenderBackend final : public RenderBackend {
     const Frustum frustum(lightViewProj);
     for (MeshRenderer* renderer : *frame_.meshes) {
       const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
-      if (!renderer->castShadows() || renderer->material().unlit || !mesh || mesh->indices.empty()) continue;
+      const Material& material = renderer->material();
+      if (!renderer->castShadows() || material.unlit || material.opacity < 1.0f || !mesh || mesh->indices.empty())
+        continue;
       const GpuMesh& gpu = gpuMesh(mesh);
       const Mat4 model = renderer->transform().localToWorldMatrix();
       if (!visible(frustum, gpu.bounds, model)) continue;

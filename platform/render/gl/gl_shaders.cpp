@@ -38,6 +38,7 @@ in vec2 vUv;
 in vec3 vColor;
 in vec4 vLight;
 uniform vec4 uBaseColor;
+uniform float uOpacity;
 uniform sampler2D uTexture;
 uniform bool uHasTexture;
 uniform vec2 uTextureScale;
@@ -85,7 +86,7 @@ void main() {
   }
   float distance = length(vWorld - uCameraPosition);
   float fog = 1.0 - exp(-uFogDensity * distance);
-  fragColor = vec4(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), 1.0);
+  fragColor = vec4(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), uOpacity);
 }
 )";
 

@@ -1,0 +1,59 @@
+// One recorded attempt: what the rider asked of the bike on every fixed step, and where the bike
+// and its rider were, sampled often enough to draw a ghost or to watch the ride again.
+//
+// The inputs alone re-simulate the run exactly where the physics is the same (same fixed step, same
+// world, same ride model); the poses serve everywhere else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/types.h"
+
+namespace replay {
+
+// The values the bicycle controller read on one fixed step.
+struct InputStep {
+  engine::Vec2 move{0.0f};     // the Move action (x steers, y leans), -1..1 each
+  float accelerate = 0.0f;     // the Accelerate action, 0..1
+  float brake = 0.0f;          // the Brake action, 0..1
+  float smoothingSeconds = 0;  // the unscaled frame duration the steering smoother used (s)
+  bool inputEnabled = false;   // whether the bike's actions were enabled
+
+  bool operator==(const InputStep&) const = default;
+};
+
+// Where the bike and the rider were after a fixed step.
+struct PoseSample {
+  std::uint32_t step = 0;           // fixed steps since the attempt began
+  float distance = 0.0f;            // along the track's road from its start (m)
+  engine::Vec3 bikePosition{0.0f};  // world (m)
+  engine::Quat bikeRotation{1, 0, 0, 0};
+  engine::Vec3 riderPosition{0.0f};  // the rider's hips, world (m)
+  engine::Quat riderRotation{1, 0, 0, 0};
+};
+
+// How an attempt ended.
+enum class RunOutcome : std::uint8_t { Unfinished = 0, Finished = 1, Crashed = 2 };
+
+struct RunHeader {
+  std::string gameVersion;           // the game that recorded it ("0.3.1")
+  std::uint64_t physicsVersion = 0;  // changes with the ride model and with the track's collision
+  std::int32_t track = 0;            // counted from 1; 0 for a scene without a track
+  std::string scene;                 // the scene it was ridden in ("testground", "trackride", ...)
+  std::uint64_t seed = 1;            // the run's --seed
+  double frameSeconds = 0.0;         // fixed frame duration of a headless run; 0 for a window (s)
+  RunOutcome outcome = RunOutcome::Unfinished;
+  std::uint32_t endStep = 0;    // fixed steps from the start to the end (finish, crash or stop)
+  float finishSeconds = 0.0f;   // time ridden to the finish (s); 0 unless finished
+  std::int64_t recordedAt = 0;  // when it was recorded (seconds since 1970, UTC)
+};
+
+struct Run {
+  RunHeader header;
+  std::vector<InputStep> inputs;  // one per fixed step, from step 0
+  std::vector<PoseSample> poses;  // increasing steps; the last is the end pose
+};
+
+}  // namespace replay
