@@ -4,6 +4,7 @@
 #include "cameras/cameras_types.h"
 #include "cameras/viewpoint_camera_types.h"
 #include "events/events_types.h"
+#include "input/controls_types.h"
 #include "input/input_types.h"
 #include "menus/game_menus_types.h"
 #include "menus/menus_types.h"
@@ -42,6 +43,7 @@ void registerGameTypes(engine::TypeRegistry& registry) {
   registerCyclistTypes(registry);
   registerRaceTypes(registry);
   registerGameMenusTypes(registry);
+  registerControlsTypes(registry);
   registerAdsTypes(registry);
   engine::registerPathTypes(registry);
   registerViewpointCameraTypes(registry);

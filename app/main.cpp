@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
                  reason.c_str());
     return 1;
   }
+  signals.start();
   if (options.headless && !options.screenshotPath.empty()) {
     std::fprintf(stderr, "bikegame: --screenshot needs the window: a headless run draws no pixels.\n");
     return 2;

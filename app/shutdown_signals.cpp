@@ -23,7 +23,10 @@ sigset_t quitSignals() {
 ShutdownSignals::ShutdownSignals(std::chrono::milliseconds grace) : grace_(grace) {
   const sigset_t set = quitSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  watcher_ = std::thread([this] { watch(); });
+}
+
+void ShutdownSignals::start() {
+  if (!watcher_.joinable()) watcher_ = std::thread([this] { watch(); });
 }
 
 ShutdownSignals::~ShutdownSignals() {
@@ -32,7 +35,7 @@ ShutdownSignals::~ShutdownSignals() {
     done_ = true;
   }
   finished_.notify_all();
-  watcher_.join();
+  if (watcher_.joinable()) watcher_.join();
 }
 
 void ShutdownSignals::watch() {

@@ -14,9 +14,13 @@ namespace app {
 
 class ShutdownSignals {
  public:
-  // Blocks SIGINT and SIGTERM in this thread and every thread started after it (a watcher thread
-  // takes them), so construct it before anything starts a thread.
+  // Blocks SIGINT and SIGTERM in this thread and every thread started after it, so construct it
+  // before anything starts a thread. Signals stay pending until start().
   explicit ShutdownSignals(std::chrono::milliseconds grace);
+  // Starts the watcher thread that takes the signals. Called once the display has been looked
+  // for: opening the video system may fork (the session bus's autolaunch), and a child forked
+  // while another thread of ours runs can deadlock on an allocator lock before it execs.
+  void start();
   // The orderly shutdown is over: the watcher stops without ending the process.
   ~ShutdownSignals();
   ShutdownSignals(const ShutdownSignals&) = delete;

@@ -1,6 +1,7 @@
 #include "cameras/cameras_types.h"
 
 #include "cameras/bicycle_camera.h"
+#include "cameras/camera_comfort.h"
 #include "cameras/chase_camera.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/value_range.h"
@@ -22,4 +23,11 @@ void registerCamerasTypes(engine::TypeRegistry& registry) {
       .field("rotationSnapTime", &BicycleCamera::rotationSnapTime, engine::ranges::kDuration)
       .field("distanceSnapTime", &BicycleCamera::distanceSnapTime, engine::ranges::kDuration)
       .field("distanceMultiplier", &BicycleCamera::distanceMultiplier, engine::ranges::kFactor);
+
+  registry.add<CameraComfort>("CameraComfort")
+      .field("headingSmoothingFactor", &CameraComfort::headingSmoothingFactor, engine::ranges::kFactor)
+      .field("heightDampingFactor", &CameraComfort::heightDampingFactor, engine::ranges::kFraction)
+      .field("leastDistanceSnapTime", &CameraComfort::leastDistanceSnapTime, engine::ranges::kDuration)
+      .field("riderHeadingSnapTime", &CameraComfort::riderHeadingSnapTime, engine::ranges::kDuration)
+      .field("riderHeightDamping", &CameraComfort::riderHeightDamping, engine::ranges::kDrag);
 }

@@ -8,6 +8,7 @@ Run it again after changing a track's prefab or the look of a menu: python3 scri
 import json
 import pathlib
 
+import make_controls_screen
 import make_touch_content as touch_content
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -15,7 +16,8 @@ CONTENT = ROOT / "content"
 # The track records in track order, with the names the level select shows.
 TRACKS = [("tracks/1", "Meadow Run"), ("tracks/2", "Lakeside Sweep"), ("tracks/3", "Jump Park"),
           ("tracks/4", "Forest Trail"), ("tracks/5", "Switchback Descent")]
-CARD_W, CARD_GAP = 236, 10  # five cards side by side within the 1280-unit reference width
+CARD_W, CARD_GAP = 236, 10
+CONTROLS_SCREEN_ID = 199999  # the "Controls Screen" object, above every other local id  # five cards side by side within the 1280-unit reference width
 
 # One palette and one font family (the UI's own) for every screen.
 PANEL = [0.07, 0.10, 0.17, 0.93]
@@ -126,7 +128,7 @@ def star_slots(y, size=56, gap=70):
 
 def main_menu():
     mid, content_id = new_id(), new_id()
-    settings_id, panel = touch_content.settings_panel(content_id, touch_content.Ids(50000))
+    settings_id, panel = touch_content.settings_panel(content_id, touch_content.Ids(50000), CONTROLS_SCREEN_ID)
     content = [
         {"name": "Title Shade", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
@@ -381,10 +383,14 @@ def scene():
                   {"id": 40, "type": "BicycleCamera", "enabled": False, "fields": {
                       "distance": 6, "height": 2.5, "lookAtHeight": 0.8, "distanceSnapTime": 0.5,
                       "distanceMultiplier": 0.1}},
+                  # The player's "Reduce Motion" calms the camera through its editor values.
+                  {"type": "CameraComfort"},
                   listener("events/cleanup", [call(40, "SetEnabled", False)]),
                   listener("events/bike-spawned", [call(40, "SetEnabled", True)]),
                   listener("events/crash", [call(40, "FollowCyclist")])]}
-    return {"objects": [camera, track_one(), game_object(), main_canvas, pause_canvas]}
+    # The Controls screen, opened by the settings panel's "Controls" button (make_controls_screen.py).
+    controls = make_controls_screen.controls_screen(first_id=200000, screen_id=CONTROLS_SCREEN_ID, active=False)
+    return {"objects": [camera, track_one(), game_object(), main_canvas, pause_canvas, controls]}
 
 
 if __name__ == "__main__":

@@ -185,9 +185,11 @@ def toggle(ids, name, caption, settings, method, argument, pos, width, is_on, gr
                      label(name + " Caption", caption, 30)]}
 
 
-def settings_panel(main_menu_content_id, ids):
+def settings_panel(main_menu_content_id, ids, controls_screen_id=None):
     """The settings panel, hidden until the main menu's "Options" opens it; it replaces the object
-    `main_menu_content_id` while open. Returns (the Settings component's id, the panel object)."""
+    `main_menu_content_id` while open. With `controls_screen_id` (the "Controls Screen" object of
+    make_controls_screen.py) its "Controls" button shows that screen.
+    Returns (the Settings component's id, the panel object)."""
     settings, group = ids(), ids()
     captions = [ids(), ids(), ids()]
     quality = [button(ids, "Quality " + n, n, settings, "SetQuality", k, (-250 + 250 * k, 138), 230,
@@ -203,7 +205,13 @@ def settings_panel(main_menu_content_id, ids):
             heading("Controls Heading", "Touch controls", -52),
             {"id": group, "name": "Control Sets", "components": [rect((760, 92), (0, -114)), {"type": "ToggleGroup"}],
              "children": [t for _, t in sets]},
-            button(ids, "Close", "Close", settings, "CloseSettings", None, (0, -246), 300, ACCENT)]
+            button(ids, "Close", "Close", settings, "CloseSettings", None,
+                   (0 if controls_screen_id is None else -170, -246), 300, ACCENT)]
+    if controls_screen_id is not None:
+        controls = button(ids, "Controls", "Controls", settings, "CloseSettings", None, (170, -246), 300, QUIET)
+        controls["components"][2]["fields"]["onClick"] = [
+            {"target": {"ref": controls_screen_id}, "method": "SetActive", "argument": True}]
+        body.append(controls)
     fields = {"quality1": {"ref": captions[0]}, "quality2": {"ref": captions[1]}, "quality3": {"ref": captions[2]},
               "controlToggles": [{"ref": tid} for tid, _ in sets], "sfxToggle": {"ref": sound_id}}
     if main_menu_content_id is not None:

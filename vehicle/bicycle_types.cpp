@@ -7,6 +7,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/core/value_range.h"
 #include "vehicle/bicycle_controller.h"
+#include "vehicle/bike_rumble.h"
 #include "vehicle/bike_sfx.h"
 #include "vehicle/bike_sounds.h"
 
@@ -68,6 +69,13 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
   // The clips are the bike's own synthesised loops, named in content and given to the sources,
   // which keep only the samples (so they read back as "none"). They come after the sources in
   // this list because fields are applied in registration order.
+  registry.add<BikeRumble>("BikeRumble")
+      .method("Crash", &BikeRumble::Crash)
+      .field("crashStrength", &BikeRumble::crashStrength, engine::ranges::kFraction)
+      .field("crashSeconds", &BikeRumble::crashSeconds, engine::ranges::kDuration)
+      .field("landingStrength", &BikeRumble::landingStrength, engine::ranges::kFraction)
+      .field("landingSeconds", &BikeRumble::landingSeconds, engine::ranges::kDuration)
+      .field("hardLandingSpeed", &BikeRumble::hardLandingSpeed, engine::ranges::kSpeed);
   registry.add<BikeSfx>("BikeSfx")
       .method("Crash", &BikeSfx::Crash)
       .method("Bake", &BikeSfx::Bake)

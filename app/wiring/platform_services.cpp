@@ -5,17 +5,19 @@
 
 #include "ads/house_ad_presenter.h"
 #include "app/command_line.h"
+#include "input/control_preferences.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/files/content_files.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/preference_path.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/headless_interstitial_presenter.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/remote_config.h"
-#include "platform/core/system_order.h"
 
 namespace app {
 namespace {
@@ -33,6 +35,7 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
   const std::string prefsPath = options.prefsPath.empty() ? engine::defaultPreferencePath() : options.prefsPath;
   if (prefsPath.empty()) engine::Log::warning("No data folder found: settings and best times last for this run only");
   const auto* store = scene.services().add(std::make_unique<engine::PreferenceStore>(prefsPath));
+  control_prefs::applyStoredControls(*store, engine::InputSystem::ensure(scene));
 
   engine::RemoteConfigSettings configSettings;
   configSettings.source = options.configSource;

@@ -12,4 +12,10 @@ Vec2 applyRadialDeadZone(Vec2 raw, float inner, float outer) {
   return raw * (scaled / length);
 }
 
+Vec2 applyStickSensitivity(Vec2 value, float sensitivity) {
+  const Vec2 scaled = value * std::max(sensitivity, 0.0f);
+  const float length = glm::length(scaled);
+  return length > 1.0f ? scaled / length : scaled;
+}
+
 }  // namespace engine

@@ -10,4 +10,7 @@ namespace engine {
 // (inner < outer): below `inner` the result is zero, from `outer` on its length is 1.
 Vec2 applyRadialDeadZone(Vec2 raw, float inner, float outer);
 
+// `value` scaled by `sensitivity`, kept within full deflection (length 1) in the same direction.
+Vec2 applyStickSensitivity(Vec2 value, float sensitivity);
+
 }  // namespace engine

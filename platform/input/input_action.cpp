@@ -103,9 +103,11 @@ void InputAction::resolve() {
     const int owner = binding.isPartOfComposite ? composite : -1;
     if (!binding.isPartOfComposite) composite = -1;
     if (!asset.bindingActive(binding)) continue;
+    const ControlPath* replaced = system->overrideFor(*this, binding);
     for (const auto& device : system->devices()) {
-      if (&device->layout() != plan.path.layout || !asset.deviceAllowed(*device)) continue;
-      controls_.push_back({&device->controls()[static_cast<std::size_t>(plan.path.control)], owner, plan.part});
+      const ControlPath& path = replaced && !device->emulated() ? *replaced : plan.path;
+      if (&device->layout() != path.layout || !asset.deviceAllowed(*device)) continue;
+      controls_.push_back({&device->controls()[static_cast<std::size_t>(path.control)], owner, plan.part});
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/input/input_device.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/core/errors.h"
@@ -85,6 +87,11 @@ void InputDevice::releaseAll() {
   for (InputControl& control : controls_) {
     if (control.written_ != Vec2(0.0f) || control.value_ != Vec2(0.0f)) write(control, Vec2(0.0f));
   }
+}
+
+bool InputDevice::rumble(float low, float high, float seconds) {
+  if (!motor_ || !(seconds > 0.0f)) return false;
+  return motor_->rumble(std::clamp(low, 0.0f, 1.0f), std::clamp(high, 0.0f, 1.0f), seconds);
 }
 
 }  // namespace engine

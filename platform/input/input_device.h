@@ -3,12 +3,14 @@
 // scripts; actions read both alike.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/input/device_layout.h"
+#include "platform/input/rumble_motor.h"
 #include "platform/math/types.h"
 
 namespace engine {
@@ -65,6 +67,12 @@ class InputDevice : public Object {
   // Every control back to zero (focus lost, device unplugged).
   void releaseAll();
 
+  // Rumble, on devices that have motors (the window system gives them to gamepads that can).
+  bool canRumble() const { return static_cast<bool>(motor_); }
+  void setRumbleMotor(std::unique_ptr<RumbleMotor> motor) { motor_ = std::move(motor); }
+  // Runs the motors (strengths 0 to 1, clamped) for `seconds`; false without motors or when refused.
+  bool rumble(float low, float high, float seconds);
+
  private:
   friend class InputSystem;
   struct EitherKey {
@@ -83,6 +91,7 @@ class InputDevice : public Object {
   InputSystem* system_ = nullptr;  // the system that owns this device; told of every change
   std::vector<InputControl> controls_;
   std::vector<EitherKey> eitherKeys_;
+  std::unique_ptr<RumbleMotor> motor_;
 };
 
 }  // namespace engine

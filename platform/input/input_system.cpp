@@ -76,7 +76,22 @@ void InputSystem::setControl(std::string_view path, Vec2 value) {
 
 Vec2 InputSystem::readControl(std::string_view path) { return emulatedControl(path).readVector2(); }
 
+int InputSystem::rumble(float low, float high, float seconds) {
+  int count = 0;
+  for (const auto& device : devices_) {
+    if (!device->emulated() && device->rumble(low, high, seconds)) ++count;
+  }
+  return count;
+}
+
+void InputSystem::captureNextControl(CaptureHandler onPressed) { capture_ = std::move(onPressed); }
+
 void InputSystem::controlChanged(const InputControl& control) {
+  if (capture_ && control.magnitude() >= 0.5f) {
+    const CaptureHandler handler = std::move(capture_);
+    capture_ = nullptr;
+    handler(control);
+  }
   ++dispatching_;
   for (std::size_t i = 0; i < assets_.size(); ++i) {
     InputActionAsset* asset = assets_[i];
@@ -96,6 +111,38 @@ void InputSystem::devicesChanged() {
     if (InputActionAsset* asset = assets_[i]) asset->rebind();
   }
   endDispatch();
+}
+
+void InputSystem::setBindingOverrides(std::vector<BindingOverride> overrides) {
+  std::vector<ControlPath> paths;
+  for (const BindingOverride& o : overrides) {
+    std::string error;
+    const std::optional<ControlPath> replaced = parseControlPath(o.path, &error);
+    const std::optional<ControlPath> parsed = parseControlPath(o.overridePath, &error);
+    if (!replaced || !parsed) throw EngineError("Bad binding override of " + o.action + ": " + error);
+    if (parsed->control < 0 || parsed->layout != replaced->layout) {
+      throw EngineError("Bad binding override of " + o.action + ": '" + o.overridePath + "' is not a control of the " +
+                        std::string(replaced->layout->name) + " that '" + o.path + "' names");
+    }
+    paths.push_back(*parsed);
+  }
+  overrides_ = std::move(overrides);
+  overridePaths_ = std::move(paths);
+  devicesChanged();
+}
+
+const ControlPath* InputSystem::overrideFor(const InputAction& action, const InputBinding& binding) const {
+  for (std::size_t i = 0; i < overrides_.size(); ++i) {
+    const BindingOverride& o = overrides_[i];
+    if (o.path != binding.path) continue;
+    const std::string_view mapName = action.actionMap().name();
+    const std::string_view actionName = action.name();
+    if (o.action.size() == mapName.size() + 1 + actionName.size() && o.action.starts_with(mapName) &&
+        o.action[mapName.size()] == '/' && o.action.ends_with(actionName)) {
+      return &overridePaths_[i];
+    }
+  }
+  return nullptr;
 }
 
 void InputSystem::attach(InputActionAsset& asset) { assets_.push_back(&asset); }
@@ -131,6 +178,7 @@ InputDevice& InputSystem::connectGamepad(int instanceId, std::string name) {
 void InputSystem::disconnectGamepad(int instanceId) {
   Pad* pad = findPad(instanceId);
   if (!pad) return;
+  pad->device->setRumbleMotor(nullptr);  // its motors belong to the controller that closes now
   closeController(pad->controller);
   removeDevice(*pad->device);
 }

@@ -6,12 +6,15 @@
 // the new value in the same frame, whoever wrote it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/input/binding_override.h"
+#include "platform/input/control_path.h"
 #include "platform/input/device_layout.h"
 #include "platform/input/input_device.h"
 #include "platform/math/types.h"
@@ -20,7 +23,9 @@ union SDL_Event;
 
 namespace engine {
 
+class InputAction;
 class InputActionAsset;
+struct InputBinding;
 class Scene;
 class WindowEvents;
 
@@ -57,6 +62,18 @@ class InputSystem final : public FrameSystem {
   // EngineError for a path that names no control.
   Vec2 readControl(std::string_view path);
 
+  // --- Rumble ---
+  // Rumbles every real device that can (strengths 0 to 1, for `seconds`); how many did.
+  int rumble(float low, float high, float seconds);
+
+  // --- Waiting for a control (rebinding screens) ---
+  // Calls `onPressed` once, for the next control of any device that is pressed: a key or button
+  // going down, a trigger or stick pushed past half. Replaces a capture already waiting.
+  using CaptureHandler = std::function<void(const InputControl& control)>;
+  void captureNextControl(CaptureHandler onPressed);
+  void cancelCapture() { capture_ = nullptr; }
+  bool capturing() const { return static_cast<bool>(capture_); }
+
   // --- Window-system events ---
   // Keyboard keys (by physical position), focus loss, and game-controller hot-plug, axes and buttons.
   void handleEvent(const SDL_Event& event);
@@ -67,8 +84,22 @@ class InputSystem final : public FrameSystem {
 
   // Radial dead zone of real gamepad sticks, as fractions of full deflection. Values written by
   // path or by on-screen controls pass unchanged.
-  float stickDeadZoneMin = 0.125f;
+  static constexpr float kDefaultStickDeadZoneMin = 0.125f;
+  float stickDeadZoneMin = kDefaultStickDeadZoneMin;
   float stickDeadZoneMax = 0.925f;
+  // Scale of real gamepad sticks after the dead zone (1 = as the stick reads); the result never
+  // exceeds full deflection.
+  float stickSensitivity = 1.0f;
+
+  // --- Binding overrides ---
+  // Replaces the overrides that every action asset of this system applies to real devices; the
+  // enabled actions read the new controls at once, and assets built later start with them.
+  // Throws EngineError, changing nothing, when an override path does not name a control or names
+  // one on another kind of device than the binding it replaces.
+  void setBindingOverrides(std::vector<BindingOverride> overrides);
+  const std::vector<BindingOverride>& bindingOverrides() const { return overrides_; }
+  // The control real devices read for `binding` of `action`; null when it is not overridden.
+  const ControlPath* overrideFor(const InputAction& action, const InputBinding& binding) const;
 
   // Opens the game-controller layer once a window exists (its devices then arrive as events).
   void pollInput() override;
@@ -106,6 +137,9 @@ class InputSystem final : public FrameSystem {
   InputDevice* emulatedKeyboard_ = nullptr;
   InputDevice* emulatedGamepad_ = nullptr;
   std::vector<Pad> pads_;
+  CaptureHandler capture_;
+  std::vector<BindingOverride> overrides_;
+  std::vector<ControlPath> overridePaths_;           // overrides_[i].overridePath, parsed
   std::vector<InputActionAsset*> assets_;            // null entries were detached while dispatching
   std::vector<std::unique_ptr<InputDevice>> retired_;  // removed while dispatching; freed after
   int dispatching_ = 0;

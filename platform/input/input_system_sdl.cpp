@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <string_view>
 
 #include "platform/core/log.h"
@@ -112,7 +114,9 @@ void InputSystem::onControllerAxis(Pad& pad, int axis, int value) {
   }
   const bool left = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY;
   const Vec2 raw = left ? pad.rawLeft : pad.rawRight;
-  device.setValue(left ? "leftStick" : "rightStick", applyRadialDeadZone(raw, stickDeadZoneMin, stickDeadZoneMax));
+  device.setValue(
+      left ? "leftStick" : "rightStick",
+      applyStickSensitivity(applyRadialDeadZone(raw, stickDeadZoneMin, stickDeadZoneMax), stickSensitivity));
 }
 
 void InputSystem::onControllerButton(Pad& pad, int button, bool down) {
@@ -122,6 +126,24 @@ void InputSystem::onControllerButton(Pad& pad, int button, bool down) {
     return;
   }
 }
+
+namespace {
+
+// SDL's rumble of one opened game controller; the pad's device goes before the controller closes.
+class SdlRumble final : public RumbleMotor {
+ public:
+  explicit SdlRumble(SDL_GameController* controller) : controller_(controller) {}
+  bool rumble(float low, float high, float seconds) override {
+    const auto strength = [](float s) { return static_cast<Uint16>(std::lround(s * 65535.0f)); };
+    const auto ms = static_cast<Uint32>(std::lround(std::min(seconds, 10.0f) * 1000.0f));
+    return SDL_GameControllerRumble(controller_, strength(low), strength(high), ms) == 0;
+  }
+
+ private:
+  SDL_GameController* controller_;
+};
+
+}  // namespace
 
 void InputSystem::onControllerAdded(int deviceIndex) {
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
@@ -136,8 +158,9 @@ void InputSystem::onControllerAdded(int deviceIndex) {
     return;
   }
   const char* name = SDL_GameControllerName(controller);
-  connectGamepad(instanceId, name ? name : "Gamepad");
+  InputDevice& device = connectGamepad(instanceId, name ? name : "Gamepad");
   findPad(instanceId)->controller = controller;
+  if (SDL_GameControllerHasRumble(controller)) device.setRumbleMotor(std::make_unique<SdlRumble>(controller));
   Log::info(std::string("Gamepad connected: ") + (name ? name : "Gamepad"));
 }
 
@@ -147,6 +170,7 @@ void InputSystem::closeController(void* controller) {
 
 void InputSystem::closeControllers() {
   for (Pad& pad : pads_) {
+    pad.device->setRumbleMotor(nullptr);
     closeController(pad.controller);
     pad.controller = nullptr;
   }

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/color.h"
+#include "platform/ui/navigation_move.h"
 
 namespace engine {
 
@@ -33,6 +34,9 @@ class Selectable : public Component {
 
   // What a click or the confirm key does; false when the control is not interactive.
   virtual bool press() = 0;
+  // A focused control's own use of a navigation move (a slider steps its value); false lets the
+  // move go on to move the focus.
+  virtual bool navigateWithin(NavigationMove) { return false; }
 
   void awake() override;
   void onEnable() override;

@@ -390,6 +390,7 @@ bool UiSystem::navigate(NavigationMove move) {
     setFocus(first);
     return true;
   }
+  if (current->navigateWithin(move)) return true;
   const auto index = static_cast<std::size_t>(currentAt - candidates.begin());
   if (move == NavigationMove::Next || move == NavigationMove::Previous) {
     const std::size_t count = candidates.size();

@@ -16,6 +16,7 @@
 #include "platform/core/object.h"
 #include "platform/math/types.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/navigation_move.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
 
@@ -30,9 +31,6 @@ class Graphic;
 class Scene;
 class Selectable;
 class UiRenderer;
-
-// Directions of keyboard and gamepad focus moves.
-enum class NavigationMove { Up, Down, Left, Right, Next, Previous };
 
 class UiSystem final : public FrameSystem {
  public:

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_types.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/ui/picture_description.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
@@ -136,6 +138,16 @@ void registerUiTypes(TypeRegistry& registry) {
       .property("onValueChanged", [](const Toggle&) { return BoolCallbackList{}; }, [](Toggle& t, BoolCallbackList list) {
         if (!list.empty()) t.onValueChanged.addListener([calls = std::move(list)](bool on) { calls.invoke(on); });
       });
+  // The range comes before the value, so a stored value is clamped to the range it was meant for.
+  // Code that reacts to the value listens to onValueChanged (a float has no content callback list).
+  registry.add<Slider, Selectable>("Slider")
+      .property("minValue", &Slider::minValue, [](Slider& s, float v) { s.setRange(v, std::max(v, s.maxValue())); })
+      .property("maxValue", &Slider::maxValue, [](Slider& s, float v) { s.setRange(std::min(v, s.minValue()), v); })
+      .field("stepSize", &Slider::stepSize)
+      .property("value", &Slider::value, &Slider::setValueWithoutNotify)
+      .method("SetValue", &Slider::setValue)
+      .field("fillRect", &Slider::fillRect)
+      .field("handleRect", &Slider::handleRect);
   registry.add<CounterLabel>("CounterLabel")
       .field("label", &CounterLabel::label)
       .field("labelFormat", &CounterLabel::labelFormat)

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
 #include "platform/core/window_events.h"
 #include "platform/input/dead_zone.h"
 #include "platform/input/input_system.h"
+#include "platform/input/rumble_motor.h"
 
 using engine::InputSystem;
 using engine::Vec2;
@@ -107,6 +110,48 @@ TEST(InputDevices, GamepadStickTakesTheDeadZoneAndPointsUp) {
   // Events of a pad that is not connected change nothing.
   input.handleEvent(axisEvent(8, SDL_CONTROLLER_AXIS_LEFTX, 32767));
   EXPECT_FLOAT_EQ(pad.findControl("leftStick")->readVector2().x, 0.0f);
+}
+
+// The player's dead zone and sensitivity shape a real stick; emulated sticks pass unchanged.
+TEST(InputDevices, StickDeadZoneAndSensitivityApplyToRealSticksOnly) {
+  InputSystem input;
+  engine::InputDevice& pad = input.connectGamepad(7, "Test pad");
+  input.stickDeadZoneMin = 0.3f;
+  input.handleEvent(axisEvent(7, SDL_CONTROLLER_AXIS_LEFTX, 8192));  // 0.25: now inside the dead zone
+  EXPECT_EQ(pad.findControl("leftStick")->readVector2(), Vec2(0.0f));
+  input.stickDeadZoneMin = 0.125f;
+  input.stickSensitivity = 2.0f;
+  input.handleEvent(axisEvent(7, SDL_CONTROLLER_AXIS_LEFTX, 10650));  // about 0.325: a quarter of the travel
+  EXPECT_NEAR(pad.findControl("leftStick")->readVector2().x, 0.5f, 1e-3f);
+  input.handleEvent(axisEvent(7, SDL_CONTROLLER_AXIS_LEFTX, 26000));  // past half: held at full deflection
+  EXPECT_FLOAT_EQ(pad.findControl("leftStick")->readVector2().x, 1.0f);
+  input.setControl("<Gamepad>/leftStick", Vec2(0.2f, 0.0f));
+  EXPECT_EQ(input.emulatedDevice(engine::gamepadLayout()).findControl("leftStick")->readVector2(), Vec2(0.2f, 0.0f));
+}
+
+// Rumble reaches the real devices that have motors, with strengths clamped; emulated devices and
+// devices without motors are skipped.
+TEST(InputDevices, RumbleReachesRealDevicesWithMotorsOnly) {
+  struct Motor final : engine::RumbleMotor {
+    std::vector<Vec2>* calls;
+    explicit Motor(std::vector<Vec2>& c) : calls(&c) {}
+    bool rumble(float low, float high, float) override {
+      calls->emplace_back(low, high);
+      return true;
+    }
+  };
+  std::vector<Vec2> calls;
+  InputSystem input;
+  EXPECT_EQ(input.rumble(1.0f, 1.0f, 0.2f), 0) << "a keyboard has no motors";
+  input.connectGamepad(1, "Plain pad");
+  input.connectGamepad(2, "Rumble pad").setRumbleMotor(std::make_unique<Motor>(calls));
+  input.emulatedDevice(engine::gamepadLayout()).setRumbleMotor(std::make_unique<Motor>(calls));
+  EXPECT_EQ(input.rumble(2.0f, -1.0f, 0.2f), 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], Vec2(1.0f, 0.0f));
+  EXPECT_EQ(input.rumble(1.0f, 1.0f, 0.0f), 0) << "no time, no rumble";
+  input.disconnectGamepad(2);
+  EXPECT_EQ(input.rumble(1.0f, 1.0f, 0.2f), 0);
 }
 
 TEST(InputDevices, UnpluggingAGamepadRemovesItsDevice) {
