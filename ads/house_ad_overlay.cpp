@@ -32,14 +32,14 @@ constexpr Color kCaption{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kCloseDisc{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color kBadge{0.0f, 0.0f, 0.0f, 0.45f};
 
-constexpr float kHeadlineSize = 34.0f;        // (canvas units)
-constexpr float kCaptionSize = 32.0f;         // (canvas units)
+constexpr float kHeadlineSize = 34.0f;  // (canvas units)
+constexpr float kCaptionSize = 32.0f;   // (canvas units)
 constexpr Vec2 kCallToActionSize{480.0f, 76.0f};
 constexpr float kCallToActionBottom = 28.0f;  // above the card's bottom edge (canvas units)
 constexpr float kCloseHitSize = 56.0f;        // larger than the disc: a comfortable touch target
 constexpr float kCloseDiscSize = 36.0f;
 constexpr float kCrossSize = 14.0f;
-constexpr float kCloseInset = 8.0f;           // from the card's top and right edges
+constexpr float kCloseInset = 8.0f;  // from the card's top and right edges
 // Horizontal offset of the second copy of a label that makes it read bold (fraction of font size):
 // the UI has one regular font.
 constexpr float kBoldOffset = 0.045f;

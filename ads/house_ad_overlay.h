@@ -26,13 +26,13 @@ class Text;
 }  // namespace engine
 
 struct HouseAdCardLayout {
-  static constexpr float kReferenceWidth = 1280.0f;   // canvas reference resolution (canvas units)
-  static constexpr float kReferenceHeight = 720.0f;   // (canvas units)
-  static constexpr float kWidth = 560.0f;             // card (canvas units)
-  static constexpr float kHeight = 580.0f;            // (canvas units)
-  static constexpr float kCornerRadius = 28.0f;       // (canvas units)
-  static constexpr float kPictureHeight = 315.0f;     // full card width above it (canvas units)
-  static constexpr float kScreenMargin = 24.0f;       // kept free around the card on small screens (canvas units)
+  static constexpr float kReferenceWidth = 1280.0f;  // canvas reference resolution (canvas units)
+  static constexpr float kReferenceHeight = 720.0f;  // (canvas units)
+  static constexpr float kWidth = 560.0f;            // card (canvas units)
+  static constexpr float kHeight = 580.0f;           // (canvas units)
+  static constexpr float kCornerRadius = 28.0f;      // (canvas units)
+  static constexpr float kPictureHeight = 315.0f;    // full card width above it (canvas units)
+  static constexpr float kScreenMargin = 24.0f;      // kept free around the card on small screens (canvas units)
 };
 
 class HouseAdOverlay final : public engine::Component {
@@ -77,7 +77,7 @@ class HouseAdOverlay final : public engine::Component {
   engine::Ref<engine::Text> captionBold_;
   engine::Ref<engine::Button> callToAction_;
   engine::Ref<engine::Button> close_;
-  double shownAt_ = 0.0;       // unscaled clock time of present() (s)
-  double closeDelay_ = 0.0;    // (s)
-  int cancelListener_ = 0;     // id in the canvas's back-key listeners, 0 when none
+  double shownAt_ = 0.0;     // unscaled clock time of present() (s)
+  double closeDelay_ = 0.0;  // (s)
+  int cancelListener_ = 0;   // id in the canvas's back-key listeners, 0 when none
 };

@@ -42,7 +42,8 @@ engine::Sprite cardPictureFrom(const engine::RgbaImage& image, float areaAspect,
   const std::size_t row = static_cast<std::size_t>(cropWidth) * 4;
   for (int y = 0; y < cropHeight; ++y) {
     // Source rows run top first; picture rows bottom first.
-    const std::uint8_t* from = image.pixels.data() + sourceRow * static_cast<std::size_t>(top + y) + static_cast<std::size_t>(left) * 4;
+    const std::uint8_t* from =
+        image.pixels.data() + sourceRow * static_cast<std::size_t>(top + y) + static_cast<std::size_t>(left) * 4;
     std::uint8_t* to = picture->rgba.data() + row * static_cast<std::size_t>(cropHeight - 1 - y);
     std::copy_n(from, row, to);
     // The rounded corners only reach `radius` rows down from the top.
@@ -81,8 +82,11 @@ engine::Sprite makeCross(int size, float strokeFraction) {
       const float px = static_cast<float>(x) + 0.5f;
       const float py = static_cast<float>(y) + 0.5f;
       const float d = std::min(segment(px, py, inset, inset, s - inset, s - inset),
-                               segment(px, py, inset, s - inset, s - inset, inset)) - halfStroke;
-      std::uint8_t* p = &picture->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+                               segment(px, py, inset, s - inset, s - inset, inset)) -
+                      halfStroke;
+      std::uint8_t* p =
+          &picture
+               ->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = coverageByte(d);
     }

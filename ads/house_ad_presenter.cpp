@@ -76,7 +76,8 @@ bool HouseAdPresenter::show(const engine::InterstitialPresentation& presentation
 
   constexpr float pictureAspect = HouseAdCardLayout::kWidth / HouseAdCardLayout::kPictureHeight;
   constexpr float cornerRadius = HouseAdCardLayout::kCornerRadius / HouseAdCardLayout::kWidth;
-  engine::Sprite picture = presentation.picture ? cardPictureFrom(*presentation.picture, pictureAspect, cornerRadius) : nullptr;
+  engine::Sprite picture =
+      presentation.picture ? cardPictureFrom(*presentation.picture, pictureAspect, cornerRadius) : nullptr;
   const double delay = std::isfinite(presentation.closeButtonDelaySeconds)
                            ? std::clamp(presentation.closeButtonDelaySeconds, 0.0, kMaxCloseButtonDelaySeconds)
                            : 0.0;

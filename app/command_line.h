@@ -23,11 +23,11 @@ struct Options {
   std::string configSource;
   std::string contentDir;
   unsigned long long seed = 1;
-  std::optional<int> track;            // the track to ride, counted from 1
-  std::string replayPath;              // a run file to replay
-  std::string recordPath;              // where the bike's run is written when the game stops
-  std::string gl;                      // "es", "core" or empty (the platform's default)
-  std::optional<int> windowWidth;      // --window WxH (points)
+  std::optional<int> track;        // the track to ride, counted from 1
+  std::string replayPath;          // a run file to replay
+  std::string recordPath;          // where the bike's run is written when the game stops
+  std::string gl;                  // "es", "core" or empty (the platform's default)
+  std::optional<int> windowWidth;  // --window WxH (points)
   std::optional<int> windowHeight;
   std::string houseAdsPath;  // house-ad settings over the game's, for trial runs
 };

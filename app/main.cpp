@@ -3,9 +3,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   if (!options.scriptPath.empty()) {
     app::ScriptParse parsedScript = app::loadScript(options.scriptPath);
     if (!parsedScript.error.empty()) {
-      std::fprintf(stderr, "bikegame: script '%s' refused: %s\n", options.scriptPath.c_str(), parsedScript.error.c_str());
+      std::fprintf(stderr, "bikegame: script '%s' refused: %s\n", options.scriptPath.c_str(),
+                   parsedScript.error.c_str());
       return 2;
     }
     script = std::move(parsedScript.script);

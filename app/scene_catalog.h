@@ -2,9 +2,9 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {

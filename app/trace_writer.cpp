@@ -29,8 +29,6 @@ void TraceWriter::write(const std::string& kind, const nlohmann::json& body) {
   inWrite_ = false;
 }
 
-void TraceWriter::writeEnd() {
-  write("end", {{"frames", clock_.frameCount()}, {"t", clock_.time()}});
-}
+void TraceWriter::writeEnd() { write("end", {{"frames", clock_.frameCount()}, {"t", clock_.time()}}); }
 
 }  // namespace app

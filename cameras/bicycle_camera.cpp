@@ -19,7 +19,8 @@ void BicycleCamera::onEnable() {
   SetupBicycleCamera();
   // Said only when there is a bike to follow: a scene may enable the camera before its track exists.
   if (enabled() && !terrain) {
-    engine::Log::error("BicycleCamera: no object tagged \"Terrain\" with a terrain; the camera may dip below the ground");
+    engine::Log::error(
+        "BicycleCamera: no object tagged \"Terrain\" with a terrain; the camera may dip below the ground");
   }
 }
 
@@ -58,7 +59,8 @@ void BicycleCamera::lateUpdate() {
   currentHeight = self.position().y;
   // 3.
   wantedRotationAngle = aim.eulerAngles().y;
-  currentRotationAngle = engine::smoothAngle(self.eulerAngles().y, wantedRotationAngle, yVelocity, rotationSnapTime, dt);
+  currentRotationAngle =
+      engine::smoothAngle(self.eulerAngles().y, wantedRotationAngle, yVelocity, rotationSnapTime, dt);
   // 4. The easing share uses the fixed step, not the frame's duration.
   const float share = std::clamp(heightDamping * scene().clock().fixedDeltaTime(), 0.0f, 1.0f);
   currentHeight = currentHeight + (wantedHeight - currentHeight) * share;

@@ -21,7 +21,7 @@ namespace engine {
 class Rigidbody;
 class Terrain;
 class TypeRegistry;
-}
+}  // namespace engine
 
 class BicycleCamera final : public engine::Component {
  public:
@@ -42,20 +42,20 @@ class BicycleCamera final : public engine::Component {
   float distanceMultiplier = 0.0f;  // extra distance per unit of speed (m per m/s)
 
   // --- Run-time state ---
-  engine::Ref<engine::GameObject> target;            // the followed object
-  engine::Ref<engine::Rigidbody> parentRigidbody;    // whose speed lengthens the distance
-  engine::Vec3 lookAtVector{0.0f};                   // target to aim point (m)
-  float usedDistance = 0.0f;                         // current, smoothed distance (m)
-  float wantedRotationAngle = 0.0f;                  // the target's heading this frame (degrees)
-  float wantedHeight = 0.0f;                         // height the camera eases towards (m)
-  float currentRotationAngle = 0.0f;                 // the camera's heading (degrees)
-  float currentHeight = 0.0f;                        // the camera's height (m)
-  engine::Vec3 wantedPosition{0.0f};                 // the place worked out this frame (m)
-  float yVelocity = 0.0f;                            // rate state of the heading smoothing
-  float zVelocity = 0.0f;                            // rate state of the distance smoothing
-  engine::Ref<engine::GameObject> cyclistHips;       // the rider's hips object
+  engine::Ref<engine::GameObject> target;               // the followed object
+  engine::Ref<engine::Rigidbody> parentRigidbody;       // whose speed lengthens the distance
+  engine::Vec3 lookAtVector{0.0f};                      // target to aim point (m)
+  float usedDistance = 0.0f;                            // current, smoothed distance (m)
+  float wantedRotationAngle = 0.0f;                     // the target's heading this frame (degrees)
+  float wantedHeight = 0.0f;                            // height the camera eases towards (m)
+  float currentRotationAngle = 0.0f;                    // the camera's heading (degrees)
+  float currentHeight = 0.0f;                           // the camera's height (m)
+  engine::Vec3 wantedPosition{0.0f};                    // the place worked out this frame (m)
+  float yVelocity = 0.0f;                               // rate state of the heading smoothing
+  float zVelocity = 0.0f;                               // rate state of the distance smoothing
+  engine::Ref<engine::GameObject> cyclistHips;          // the rider's hips object
   engine::Ref<engine::Rigidbody> cyclistHipsRigidbody;  // the rigid body on it
-  engine::Ref<engine::Terrain> terrain;              // the terrain under the track
+  engine::Ref<engine::Terrain> terrain;                 // the terrain under the track
 
   // Follows the rider's hips (and their body's speed) instead of the bike, until the next enable.
   void FollowCyclist();

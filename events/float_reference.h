@@ -5,9 +5,9 @@
 #include "events/float_variable.h"
 
 struct FloatReference {
-  bool UseConstant = false;              // read ConstantValue instead of Variable
-  float ConstantValue = 0.0f;            // the constant
-  engine::Ref<FloatVariable> Variable;   // the shared variable
+  bool UseConstant = false;             // read ConstantValue instead of Variable
+  float ConstantValue = 0.0f;           // the constant
+  engine::Ref<FloatVariable> Variable;  // the shared variable
 
   // ConstantValue when UseConstant, otherwise the variable's current value (a missing-reference
   // error when there is no variable).

@@ -48,7 +48,8 @@ void GameEvent::UnregisterListener(GameEventListener& listener) {
 }
 
 void GameEvent::Raise() {
-  for (const ObserverEntry& e : observers().entries) engine::runGuarded("raise observer", this, [&] { e.observer(*this); });
+  for (const ObserverEntry& e : observers().entries)
+    engine::runGuarded("raise observer", this, [&] { e.observer(*this); });
 
   for (std::size_t i = listeners.size(); i-- > 0;) {
     // The list may have shrunk by more than one during the previous call. Rather than failing

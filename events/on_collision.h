@@ -22,7 +22,7 @@ class OnCollision : public engine::Component {
   friend void ::registerEventsTypes(engine::TypeRegistry&);
 
   engine::Ref<Vorlo::GameEvents::GameEvent> CollisionGameEvent;  // raised on a matching contact; optional
-  std::string tagToDetect = "Ground";  // the tag the other collider's object must carry
-  bool allowMultiEvents = true;        // when false, raises at most once in the component's life
-  bool alreadyCalled = false;          // set once a matching contact was handled; never reset
+  std::string tagToDetect = "Ground";                            // the tag the other collider's object must carry
+  bool allowMultiEvents = true;  // when false, raises at most once in the component's life
+  bool alreadyCalled = false;    // set once a matching contact was handled; never reset
 };

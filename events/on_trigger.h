@@ -22,5 +22,5 @@ class OnTrigger : public engine::Component {
   engine::Ref<Vorlo::GameEvents::GameEvent> onTriggerEnter_;  // "onTriggerEnter": raised on entry; optional
   engine::Ref<Vorlo::GameEvents::GameEvent> onTriggerStay_;   // "onTriggerStay": raised each step inside; optional
   engine::Ref<Vorlo::GameEvents::GameEvent> onTriggerExit_;   // "onTriggerExit": raised on leaving; optional
-  std::string tagToDetect = "Player";  // the tag the other collider's object must carry
+  std::string tagToDetect = "Player";                         // the tag the other collider's object must carry
 };

@@ -69,7 +69,9 @@ class PlayerInputActions {
   const std::optional<engine::InputBinding>& bindingMask() const { return asset().bindingMask(); }
   void bindingMask(std::optional<engine::InputBinding> mask) { asset().setBindingMask(std::move(mask)); }
   const std::optional<std::vector<engine::Ref<engine::InputDevice>>>& devices() const { return asset().devices(); }
-  void devices(std::optional<std::vector<engine::Ref<engine::InputDevice>>> list) { asset().setDevices(std::move(list)); }
+  void devices(std::optional<std::vector<engine::Ref<engine::InputDevice>>> list) {
+    asset().setDevices(std::move(list));
+  }
   const std::vector<engine::InputControlScheme>& controlSchemes() const { return asset().controlSchemes(); }
 
   bool Contains(const engine::InputAction& action) const { return asset().contains(action); }

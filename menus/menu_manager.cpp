@@ -104,7 +104,8 @@ void MenuManager::AddMenu(Menu& menu) {
 void MenuManager::RemoveMenu(Menu& menu) {
   const EnumTag* tag = menu.MenuType().get();
   const auto removed = std::erase_if(menus, [&](const Registration& r) { return tag && r.tag.get() == tag; });
-  if (removed == 0) engine::Log::error("Unable to remove menu. Menu NOT available: " + (tag ? tag->name() : std::string()));
+  if (removed == 0)
+    engine::Log::error("Unable to remove menu. Menu NOT available: " + (tag ? tag->name() : std::string()));
 }
 
 void MenuManager::SetCurrent(Menu* menu) {
@@ -120,7 +121,8 @@ void MenuManager::RaiseMenuReady() {
 }
 
 engine::Vec3 MenuManager::GetTransitionPosition(EaseDirection direction, const Menu& menu) const {
-  engine::Vec2 area(static_cast<float>(engine::screenWidth(scene())), static_cast<float>(engine::screenHeight(scene())));
+  engine::Vec2 area(static_cast<float>(engine::screenWidth(scene())),
+                    static_cast<float>(engine::screenHeight(scene())));
   if (const engine::Canvas* canvas = rootCanvasOf(menu)) {
     area = engine::rectTransformOf(const_cast<engine::Canvas&>(*canvas)).size();
   }

@@ -55,7 +55,8 @@ class MenuManager final : public engine::Component {
   // Switches at once: no movement, no MenuReadyEvent.
   void ShowMenu(const engine::Ref<Vorlo::EnumTags::EnumTag>& menuTag);
   // Two-half transition with defaultTransitionDuration for each moving half.
-  void ShowMenu(const engine::Ref<Vorlo::EnumTags::EnumTag>& menuTag, EaseDirection easeOutTo, EaseDirection easeInFrom);
+  void ShowMenu(const engine::Ref<Vorlo::EnumTags::EnumTag>& menuTag, EaseDirection easeOutTo,
+                EaseDirection easeInFrom);
   // Two-half transition; `duration` is the length of each moving half (s, game clock).
   void ShowMenu(const engine::Ref<Vorlo::EnumTags::EnumTag>& menuTag, EaseDirection easeOutTo, EaseDirection easeInFrom,
                 float duration);
@@ -92,9 +93,9 @@ class MenuManager final : public engine::Component {
   void RaiseMenuReady();
   const Registration* find(const Vorlo::EnumTags::EnumTag* tag) const;
 
-  float defaultTransitionDuration = 0.5f;               // (s) each half, when the caller gives none
+  float defaultTransitionDuration = 0.5f;                  // (s) each half, when the caller gives none
   engine::Ease defaultEaseType = engine::Ease::SineInOut;  // curve of every transition tween
-  std::vector<Registration> menus;                      // keyed by tag identity
+  std::vector<Registration> menus;                         // keyed by tag identity
   engine::Ref<Menu> currentMenu;
 };
 

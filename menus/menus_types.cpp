@@ -45,20 +45,21 @@ void registerMenusTypes(engine::TypeRegistry& registry) {
       .field("MenuReadyEvent", &MenuManager::MenuReadyEvent)
       .field("MenuHelper", &MenuManager::MenuHelper)
       .field("defaultTransitionDuration", &MenuManager::defaultTransitionDuration)
-      .property("defaultEaseType", [](const MenuManager& m) { return std::string(engine::easeName(m.defaultEaseType)); },
-                [](MenuManager& m, const std::string& name) { m.defaultEaseType = *engine::easeFromName(name); },
-                easeProblem);
+      .property(
+          "defaultEaseType", [](const MenuManager& m) { return std::string(engine::easeName(m.defaultEaseType)); },
+          [](MenuManager& m, const std::string& name) { m.defaultEaseType = *engine::easeFromName(name); },
+          easeProblem);
 
   registry.add<MenuSwitch>("MenuSwitch")
       .method("Switch", &MenuSwitch::Switch)
       .field("menuTag", &MenuSwitch::menuTag)
       .field("immediate", &MenuSwitch::immediate)
-      .property("easeOutTo", [](const MenuSwitch& s) { return std::string(easeDirectionName(s.easeOutTo)); },
-                [](MenuSwitch& s, const std::string& name) { easeDirectionFromName(name, s.easeOutTo); },
-                directionProblem)
-      .property("easeInFrom", [](const MenuSwitch& s) { return std::string(easeDirectionName(s.easeInFrom)); },
-                [](MenuSwitch& s, const std::string& name) { easeDirectionFromName(name, s.easeInFrom); },
-                directionProblem)
+      .property(
+          "easeOutTo", [](const MenuSwitch& s) { return std::string(easeDirectionName(s.easeOutTo)); },
+          [](MenuSwitch& s, const std::string& name) { easeDirectionFromName(name, s.easeOutTo); }, directionProblem)
+      .property(
+          "easeInFrom", [](const MenuSwitch& s) { return std::string(easeDirectionName(s.easeInFrom)); },
+          [](MenuSwitch& s, const std::string& name) { easeDirectionFromName(name, s.easeInFrom); }, directionProblem)
       .field("duration", &MenuSwitch::duration);
   registry.add<PauseToggle>("PauseToggle")
       .method("SetPaused", &PauseToggle::SetPaused)

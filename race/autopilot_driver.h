@@ -26,9 +26,9 @@ struct Settings {
 };
 
 struct Pose {
-  engine::Vec3 position{0.0f};  // bike position (world, m)
+  engine::Vec3 position{0.0f};             // bike position (world, m)
   engine::Vec3 forward{0.0f, 0.0f, 1.0f};  // bike heading (world unit vector)
-  float speed = 0.0f;        // along the heading (m/s)
+  float speed = 0.0f;                      // along the heading (m/s)
 };
 
 struct Command {

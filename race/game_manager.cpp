@@ -130,8 +130,8 @@ engine::Routine GameManager::LoadTrackRoutine(int idx) {
     engine::Prefab* track = engine::Resources::of(scene()).load(path);
     if (!track) {
       // Found out before anything is destroyed: the player keeps the track they had.
-      engine::Log::error("GameManager: no track template at " + path + "; track " +
-                         std::to_string(currentTrackLoaded) + " stays loaded");
+      engine::Log::error("GameManager: no track template at " + path + "; track " + std::to_string(currentTrackLoaded) +
+                         " stays loaded");
       co_return;
     }
     if (engine::GameObject* old = CurrentTrack.get()) scene().destroy(*old);

@@ -10,12 +10,12 @@
 #include "race/end_podium.h"
 #include "race/game_manager.h"
 #include "race/load_level_manager.h"
-#include "race/settings.h"
-#include "race/setup_controls.h"
 #include "race/replay/run_ghost.h"
 #include "race/replay/run_recorder.h"
 #include "race/replay/run_replayer.h"
 #include "race/replay/split_label.h"
+#include "race/settings.h"
+#include "race/setup_controls.h"
 #include "race/show_best_time.h"
 #include "race/star_rating.h"
 #include "race/start_level_manager.h"
@@ -63,9 +63,10 @@ void registerLevelLifecycleTypes(engine::TypeRegistry& registry) {
 void registerRaceTypes(engine::TypeRegistry& registry) {
   // The picture is generated when its description is set; the record keeps only the picture.
   registry.add<TrackDetails>("TrackDetails")
-      .property("trackSprite", [](const TrackDetails&) { return engine::PictureDescription{}; },
-                [](TrackDetails& t, const engine::PictureDescription& d) { t.trackSprite = engine::buildPicture(d); },
-                engine::pictureDescriptionProblem)
+      .property(
+          "trackSprite", [](const TrackDetails&) { return engine::PictureDescription{}; },
+          [](TrackDetails& t, const engine::PictureDescription& d) { t.trackSprite = engine::buildPicture(d); },
+          engine::pictureDescriptionProblem)
       .field("bestTime", &TrackDetails::bestTime)
       .field("starTimes", &TrackDetails::starTimes);
 

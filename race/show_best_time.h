@@ -23,9 +23,9 @@ class ShowBestTime : public engine::Component {
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 
-  int trackIdx = -1;         // the track shown, counted from 1; -1 is the one currently loaded
-  float suffixSize = 48.0f;  // font size of the seconds mark (pixels)
-  bool showNA = true;        // whether a track without a time shows "NA" (or nothing)
+  int trackIdx = -1;                // the track shown, counted from 1; -1 is the one currently loaded
+  float suffixSize = 48.0f;         // font size of the seconds mark (pixels)
+  bool showNA = true;               // whether a track without a time shows "NA" (or nothing)
   engine::Ref<engine::Text> glyph;  // the label on the same object
-  std::string suffix;        // the seconds mark with its size markup, built once at creation
+  std::string suffix;               // the seconds mark with its size markup, built once at creation
 };

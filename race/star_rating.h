@@ -16,6 +16,6 @@ class StarRating : public engine::Component {
  private:
   friend void ::registerRaceTypes(engine::TypeRegistry&);
 
-  engine::Ref<TrackDetails> trackDetails;           // the track whose rating is shown
+  engine::Ref<TrackDetails> trackDetails;              // the track whose rating is shown
   std::vector<engine::Ref<engine::GameObject>> stars;  // one object per star, in threshold order
 };

@@ -5,10 +5,10 @@
 
 #include "cameras/bicycle_camera.h"
 #include "cameras/chase_camera.h"
-#include "platform/render/camera.h"
 #include "platform/content/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
 #include "race/start_podium.h"
 #include "race/track_choice.h"
 #include "vehicle/bicycle_controller.h"

@@ -32,10 +32,10 @@ class TrackRide : public engine::Component {
   void spawnBike();
   void chaseWithMainCamera();
 
-  int track = 1;                          // the track ridden when the run names none
+  int track = 1;                           // the track ridden when the run names none
   engine::Ref<engine::Prefab> BikePrefab;  // the bike with its rider
-  float chaseDistance = 5.0f;             // the chase camera's distance behind the bike (m)
-  float chaseHeight = 2.0f;               // and its height above it (m)
+  float chaseDistance = 5.0f;              // the chase camera's distance behind the bike (m)
+  float chaseHeight = 2.0f;                // and its height above it (m)
 
   engine::Ref<engine::GameObject> track_;
   engine::Ref<engine::GameObject> bike_;

@@ -23,7 +23,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class TypeRegistry;
-}
+}  // namespace engine
 class BicycleController;
 
 void registerCyclistTypes(engine::TypeRegistry& registry);

@@ -12,11 +12,11 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/two_bone_ik_constraint.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/physics/rigidbody.h"
 
 class BicycleController;
 

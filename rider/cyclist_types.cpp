@@ -34,7 +34,8 @@ void registerCyclistTypes(engine::TypeRegistry& registry) {
       .method("PlayCyclistImpactSFX", &Cyclist::PlayCyclistImpactSFX)
       .method("Cleanup", &Cyclist::Cleanup)
       .field("cyclistImpactSfx", &Cyclist::cyclistImpactSfx)
-      .property("impactClips", noClipsToReadBack,
-                [](Cyclist& c, const std::vector<std::string>& weights) { giveClips(c.cyclistImpactSfx, weights); },
-                weightsProblem);
+      .property(
+          "impactClips", noClipsToReadBack,
+          [](Cyclist& c, const std::vector<std::string>& weights) { giveClips(c.cyclistImpactSfx, weights); },
+          weightsProblem);
 }

@@ -13,13 +13,13 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // One impact's character.
 struct Impact {
-  float startHz;     // pitch at the moment of the hit
-  float endHz;       // pitch it falls to
-  float fallRate;    // how fast the pitch falls (1/s)
-  float decayRate;   // how fast the knock dies away (1/s)
-  float seconds;     // clip length
-  float crunch;      // share of noise at the start, 0..1
-  float amplitude;   // peak, fraction of full scale
+  float startHz;    // pitch at the moment of the hit
+  float endHz;      // pitch it falls to
+  float fallRate;   // how fast the pitch falls (1/s)
+  float decayRate;  // how fast the knock dies away (1/s)
+  float seconds;    // clip length
+  float crunch;     // share of noise at the start, 0..1
+  float amplitude;  // peak, fraction of full scale
 };
 
 bool impactNamed(const std::string& weight, Impact& impact) {

@@ -107,14 +107,15 @@ void ProceduralIKHandler::update() {
   const float chestDamp = yDampChest * bodyDampingProperties.chestDampAmount;
   chestIKTarget->setLocalPosition(chestOffset + Vec3(centered * distanceToAlignment - 0.001f * cHCOsc,
                                                      chestDamp - 0.001f * cVOsc, clampLoHi(-chestDamp, 0.0f, 1.0f)));
-  chestIKTarget->setEulerAngles(Vec3(bikeEuler.x + initialChestRotationX - yDampChest * bodyDampingProperties.chestCurveIn,
-                                     bikeEuler.y + twist - 0.1f * sway * chestMovementAggression,
-                                     bike.turnLeanAmount - sway));
+  chestIKTarget->setEulerAngles(
+      Vec3(bikeEuler.x + initialChestRotationX - yDampChest * bodyDampingProperties.chestCurveIn,
+           bikeEuler.y + twist - 0.1f * sway * chestMovementAggression, bike.turnLeanAmount - sway));
   // 6. Hips.
   hVOsc = sinDeg(2.0f * crank + 90.0f) * amount * hipVerticalOscillation;
   hHCOsc = sinDeg(crank + 90.0f) * amount * hipHorizontalCounterRotation;
   hipIKTarget->setLocalPosition(hipOffset + Vec3(distanceToAlignment * centered - 0.001f * hHCOsc,
-                                                 yDampHip * bodyDampingProperties.hipDampAmount - 0.001f * hVOsc, 0.0f));
+                                                 yDampHip * bodyDampingProperties.hipDampAmount - 0.001f * hVOsc,
+                                                 0.0f));
   hipIKTarget->setEulerAngles(Vec3(bikeEuler.x + initialHipRotationX, bikeEuler.y - twist,
                                    bike.turnLeanAmount + 0.1f * sway * hipMovementAggression));
   // 7. Head; its orientation is left to the aim constraint.

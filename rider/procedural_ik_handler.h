@@ -55,8 +55,8 @@ class ProceduralIKHandler final : public engine::Component {
   // Chest IK Settings.
   float chestVerticalOscillation = 0.0f;
   float chestHorizontalCounterRotation = 0.0f;
-  float chestMovementAggression = 0.0f;       // share of cycleOscillation turned into chest yaw, x-0.1
-  float centered = 0.0f;                      // 0 to 1: how much of the lean compensation applies
+  float chestMovementAggression = 0.0f;  // share of cycleOscillation turned into chest yaw, x-0.1
+  float centered = 0.0f;                 // 0 to 1: how much of the lean compensation applies
   // Experimental Visual Effects.
   NoiseProperties noiseProperties;
   BodyDampingProperties bodyDampingProperties;
@@ -71,9 +71,9 @@ class ProceduralIKHandler final : public engine::Component {
   int returnToOrg = 0;         // noise changes so far
   float yCurrentPosChest = 0.0f, yLastPosChest = 0.0f, yDampChestCurrent = 0.0f, yDampChest = 0.0f;
   float yCurrentPosHip = 0.0f, yLastPosHip = 0.0f, yDampHipCurrent = 0.0f, yDampHip = 0.0f;
-  float xCycleAngle = 0.0f;    // (degrees) the bike's pitch in [-180, 180)
+  float xCycleAngle = 0.0f;  // (degrees) the bike's pitch in [-180, 180)
   float initialHipVerticalOscillation = 0.0f;
-  float turnAngleZ = 0.0f;     // (degrees) the bike's roll in (-180, 180]
+  float turnAngleZ = 0.0f;  // (degrees) the bike's roll in (-180, 180]
   float distanceToAlignment = 0.0f;
   float initialChestRotationX = 0.0f;  // (degrees)
   float initialHipRotationX = 0.0f;    // (degrees)

@@ -58,8 +58,8 @@ void BasicVehicle::AccelerateBrake() {
   if (rearWheelsOnGround >= 1) {
     const Vec3 drive = projectedForward * acceleration * verticalInput;
     totalForces += drive;
-    totalTorque += PhysicsHelper::ForceToTorque(body_, drive, mTransform->transformPoint(rearAxleOffset),
-                                                ForceMode::Acceleration);
+    totalTorque +=
+        PhysicsHelper::ForceToTorque(body_, drive, mTransform->transformPoint(rearAxleOffset), ForceMode::Acceleration);
   }
   if (frontWheelsOnGround_ >= 1) projectedForward = engine::angleAxis(steer, averageGroundNormal) * projectedForward;
 }

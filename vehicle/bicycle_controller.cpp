@@ -35,7 +35,8 @@ bool BicycleController::RearWheelOnGround() const {
 }
 
 PlayerInputActions& BicycleController::inputActions() const {
-  if (!playerInputActions) throw engine::MissingReferenceError("BicycleController: the action set is made when the controller wakes");
+  if (!playerInputActions)
+    throw engine::MissingReferenceError("BicycleController: the action set is made when the controller wakes");
   return *playerInputActions;
 }
 
@@ -153,8 +154,8 @@ void BicycleController::fixedUpdate() {
   // 10: pedalling sway, in step with the crank.
   speed = glm::length(body.velocity());
   cycleOscillation = speed == 0.0f ? 0.0f
-                                   : -pickUpSpeed * std::sin((crankSpeed + 90.0f) * engine::kDegToRad) * oscillationAmount *
-                                         std::clamp(topSpeed / speed, 1.0f, 1.5f);
+                                   : -pickUpSpeed * std::sin((crankSpeed + 90.0f) * engine::kDegToRad) *
+                                         oscillationAmount * std::clamp(topSpeed / speed, 1.0f, 1.5f);
 
   // 11: lean from the smoothed steering, growing with speed up to 10 m/s.
   GetSmoothRawAxis(Vec2(h, move.y), customLeanAxis, kLeanSensitivity, kLeanGravity);
@@ -179,8 +180,8 @@ void BicycleController::fixedUpdate() {
   // 13: the sway steers, except while braking without pedalling.
   speed = glm::length(body.velocity());
   oscillationSteerEffect = speed == 0.0f ? 0.0f
-                                         : cycleOscillation * std::clamp(driveSign, 0.0f, 1.0f) * oscillationAffectSteerRatio *
-                                               std::clamp(topSpeed / speed, 1.0f, 1.5f);
+                                         : cycleOscillation * std::clamp(driveSign, 0.0f, 1.0f) *
+                                               oscillationAffectSteerRatio * std::clamp(topSpeed / speed, 1.0f, 1.5f);
 
   // 14: wheel friction, every step so that tuning takes effect at once.
   engine::PhysicsMaterial& front = *wheelFrictionSettings.fPhysicMaterial;

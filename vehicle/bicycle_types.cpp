@@ -81,10 +81,12 @@ void registerBicycleTypes(engine::TypeRegistry& registry) {
       .method("Bake", &BikeSfx::Bake)
       .field("pedallingSfx", &BikeSfx::pedallingSfx)
       .field("freewheelingSfx", &BikeSfx::freewheelingSfx)
-      .property("pedallingClip", noLoopToReadBack,
-                [](BikeSfx& sfx, const std::string& loop) { giveLoop(sfx.pedallingSfx, "pedallingSfx", loop); },
-                bikeLoopProblem)
-      .property("freewheelingClip", noLoopToReadBack,
-                [](BikeSfx& sfx, const std::string& loop) { giveLoop(sfx.freewheelingSfx, "freewheelingSfx", loop); },
-                bikeLoopProblem);
+      .property(
+          "pedallingClip", noLoopToReadBack,
+          [](BikeSfx& sfx, const std::string& loop) { giveLoop(sfx.pedallingSfx, "pedallingSfx", loop); },
+          bikeLoopProblem)
+      .property(
+          "freewheelingClip", noLoopToReadBack,
+          [](BikeSfx& sfx, const std::string& loop) { giveLoop(sfx.freewheelingSfx, "freewheelingSfx", loop); },
+          bikeLoopProblem);
 }

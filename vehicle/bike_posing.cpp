@@ -16,7 +16,8 @@ float cosDeg(float degrees) { return std::cos(degrees * engine::kDegToRad); }
 // finds it (its pitch is the arcsine of the forward axis's drop), without the yaw and roll.
 float eulerPitch(const engine::Transform& t) {
   const float sinPitch = std::clamp(-t.forward().y, -1.0f, 1.0f);
-  const float pitch = std::fabs(sinPitch) < 0.99999f ? std::asin(sinPitch) * engine::kRadToDeg : (sinPitch > 0.0f ? 90.0f : -90.0f);
+  const float pitch =
+      std::fabs(sinPitch) < 0.99999f ? std::asin(sinPitch) * engine::kRadToDeg : (sinPitch > 0.0f ? 90.0f : -90.0f);
   return engine::wrapAngle360(pitch);
 }
 }  // namespace
@@ -41,7 +42,8 @@ void BicycleController::SteeringPose() {
   CycleGeometry& parts = cycleGeometry;
   const float s = customSteerAxis * steerAngle + 5.0f * oscillationSteerEffect;
   parts.handles->setLocalRotation(engine::fromYaw(s) * initialHandlesRotation);
-  parts.lowerFork->setLocalRotation(engine::fromEuler(0.0f, s, -customSteerAxis * axisAngle) * initialLowerForkLocalRotaion);
+  parts.lowerFork->setLocalRotation(engine::fromEuler(0.0f, s, -customSteerAxis * axisAngle) *
+                                    initialLowerForkLocalRotaion);
   // Sine and cosine of the bike's yaw, read off its forward axis as the Euler decomposition
   // finds the yaw (the atan2 of its x and z), without the decomposition's trigonometry.
   const Vec3 forward = transform().forward();

@@ -14,7 +14,9 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kLoopSeconds = 2.0f;
 
-std::int16_t toPcm(float value) { return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
+std::int16_t toPcm(float value) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
 
 // Low-passed noise that is periodic over `count` samples: the filter runs over the buffer twice so
 // that its state at the seam is the one it has at the start.

@@ -19,7 +19,8 @@ Vec3 PhysicsHelper::ForceToTorque(const engine::Rigidbody& rb, const Vec3& force
   return ForceToTorque(Snapshot(rb), force, position, forceMode);
 }
 
-Vec3 PhysicsHelper::ForceToTorque(const BodySnapshot& body, const Vec3& force, const Vec3& position, ForceMode forceMode) {
+Vec3 PhysicsHelper::ForceToTorque(const BodySnapshot& body, const Vec3& force, const Vec3& position,
+                                  ForceMode forceMode) {
   const Vec3 r = position - body.centerOfMass;
   Vec3 torque = glm::cross(r, force);
   if (forceMode == ForceMode::VelocityChange) return kTorqueGain * torque;

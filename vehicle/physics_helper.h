@@ -12,7 +12,7 @@ class PhysicsHelper {
 
   // What the estimates read of a body, taken once when one step makes many of them.
   struct BodySnapshot {
-    engine::Vec3 centerOfMass{0.0f};     // world (m)
+    engine::Vec3 centerOfMass{0.0f};  // world (m)
     engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Vec3 inertia{1.0f};          // principal moments (kg m²)
     engine::Vec3 velocity{0.0f};         // of the centre of mass (m/s)
@@ -24,8 +24,8 @@ class PhysicsHelper {
                                     engine::ForceMode forceMode);
 
   // Angular change (the game's scaled estimate, 2.5 x) that `force` at world `position` gives `rb`.
-  static engine::Vec3 ForceToTorque(const engine::Rigidbody& rb, const engine::Vec3& force, const engine::Vec3& position,
-                                    engine::ForceMode forceMode);
+  static engine::Vec3 ForceToTorque(const engine::Rigidbody& rb, const engine::Vec3& force,
+                                    const engine::Vec3& position, engine::ForceMode forceMode);
   // force / mass (m/s² for a force in newtons).
   static engine::Vec3 GetLinearVelocity(const engine::Vec3& force, float mass);
   // Per-component torque / principal moment, times the fixed step (rad/s); not turned into the

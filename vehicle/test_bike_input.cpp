@@ -3,7 +3,9 @@
 #include "platform/input/input_system.h"
 #include "vehicle/basic_vehicle.h"
 
-void TestBikeInput::awake() { playerInputActions = std::make_unique<PlayerInputActions>(engine::InputSystem::ensure(scene())); }
+void TestBikeInput::awake() {
+  playerInputActions = std::make_unique<PlayerInputActions>(engine::InputSystem::ensure(scene()));
+}
 
 void TestBikeInput::onEnable() { playerInputActions->Enable(); }
 

@@ -20,14 +20,16 @@ void WheelCast::awake() {
 }
 
 void WheelCast::start() {
-  if (auto* registry = gameObject().getComponentInParent<IGroundTestRegistry>()) registry->RegisterGroundTest(*this, *this);
+  if (auto* registry = gameObject().getComponentInParent<IGroundTestRegistry>())
+    registry->RegisterGroundTest(*this, *this);
 }
 
 float WheelCast::CompressionRate(const engine::Vec3& groundNormal) const {
   return CompressionRate(groundNormal, mTransform->position(), mTransform->up());
 }
 
-float WheelCast::CompressionRate(const engine::Vec3& groundNormal, const engine::Vec3& top, const engine::Vec3& up) const {
+float WheelCast::CompressionRate(const engine::Vec3& groundNormal, const engine::Vec3& top,
+                                 const engine::Vec3& up) const {
   // The wheel's top closing on the ground's plane, measured along the ray. The difference of two
   // ray readings would also count a step in the ground (a kerb, a crate's edge) as speed: a 12 cm
   // kerb read as 6 m/s of compression kicked the bike over its bars.

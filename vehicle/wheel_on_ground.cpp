@@ -12,7 +12,8 @@ void WheelOnGround::awake() {
 }
 
 void WheelOnGround::start() {
-  if (auto* registry = dynamic_cast<IGroundTestRegistry*>(bicycleController.get())) registry->RegisterGroundTest(*this, *this);
+  if (auto* registry = dynamic_cast<IGroundTestRegistry*>(bicycleController.get()))
+    registry->RegisterGroundTest(*this, *this);
 }
 
 void WheelOnGround::fixedUpdate() {

@@ -24,6 +24,8 @@ class HeadlessFrontend final : public Frontend {
 
 }  // namespace
 
-std::unique_ptr<Frontend> makeHeadlessFrontend(const Options& options) { return std::make_unique<HeadlessFrontend>(options); }
+std::unique_ptr<Frontend> makeHeadlessFrontend(const Options& options) {
+  return std::make_unique<HeadlessFrontend>(options);
+}
 
 }  // namespace app

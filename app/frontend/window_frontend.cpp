@@ -7,18 +7,18 @@
 
 #include "app/command_line.h"
 #include "app/frontend/frontend.h"
-#include "app/lifecycle/window_memory.h"
 #include "app/lifecycle/phone_keys.h"
+#include "app/lifecycle/window_memory.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/core/window_events.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/render/gl/gl_backend.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/render/window_settings.h"
-#include "platform/core/system_order.h"
 
 namespace app {
 namespace {
@@ -167,7 +167,8 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
       // The windowed size and place are what the player will want back from fullscreen.
       geometry.width = before->width, geometry.height = before->height, geometry.x = before->x, geometry.y = before->y;
     } else {
-      geometry.width = window_.width(), geometry.height = window_.height(), geometry.x = window_.x(), geometry.y = window_.y();
+      geometry.width = window_.width(), geometry.height = window_.height(), geometry.x = window_.x(),
+      geometry.y = window_.y();
     }
     rememberWindow(*store, geometry);
   }
@@ -187,6 +188,8 @@ class WindowFrontend final : public Frontend, public engine::FrameSystem {
 
 }  // namespace
 
-std::unique_ptr<Frontend> makeWindowFrontend(const Options& options) { return std::make_unique<WindowFrontend>(options); }
+std::unique_ptr<Frontend> makeWindowFrontend(const Options& options) {
+  return std::make_unique<WindowFrontend>(options);
+}
 
 }  // namespace app

@@ -15,7 +15,8 @@ namespace {
 
 // Why the game is left, or nullptr when `event` does not leave it.
 const char* leaving(const SDL_Event& event) {
-  if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND) return "the app went to the background";
+  if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND)
+    return "the app went to the background";
   if (event.type == SDL_APP_TERMINATING) return "the system is ending the app";
   if (event.type != SDL_WINDOWEVENT) return nullptr;
   if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return "the window lost the focus";
@@ -81,7 +82,8 @@ void AppLifecycle::comeBack() {
 }
 
 void AppLifecycle::checkpoint() {
-  if (auto* store = scene_.services().get<engine::PreferenceStore>(); store && store->hasUnsavedChanges()) store->save();
+  if (auto* store = scene_.services().get<engine::PreferenceStore>(); store && store->hasUnsavedChanges())
+    store->save();
 }
 
 AppLifecycle& AppLifecycle::of(const engine::Scene& scene) { return scene.services().require<AppLifecycle>(); }

@@ -9,7 +9,8 @@ std::optional<WindowGeometry> rememberedWindow(const engine::PreferenceStore& st
   WindowGeometry geometry;
   geometry.width = store.getInt("Window_Width");
   geometry.height = store.getInt("Window_Height");
-  if (geometry.width < 64 || geometry.height < 64 || geometry.width > 16384 || geometry.height > 16384) return std::nullopt;
+  if (geometry.width < 64 || geometry.height < 64 || geometry.width > 16384 || geometry.height > 16384)
+    return std::nullopt;
   geometry.x = store.getInt("Window_X", -1);
   geometry.y = store.getInt("Window_Y", -1);
   geometry.fullscreen = store.getInt("Window_Fullscreen", 0) != 0;

@@ -177,9 +177,7 @@ ScriptStep parseStep(const json& step, int index) {
 
 }  // namespace
 
-const char* actionName(ScriptStep::Action action) {
-  return kActions[static_cast<int>(action)];
-}
+const char* actionName(ScriptStep::Action action) { return kActions[static_cast<int>(action)]; }
 
 const char* pointerPhaseName(ScriptStep::PointerPhase phase) {
   switch (phase) {

@@ -22,9 +22,9 @@ struct ScriptStep {
   Action action = Action::Quit;
   // Control path (hold, release, set), object name or path (click, pointer "on"), file (screenshot).
   std::string target;
-  std::vector<float> value;          // set: 1 to 4 components
+  std::vector<float> value;  // set: 1 to 4 components
   PointerPhase pointer = PointerPhase::Down;
-  int pointerId = 0;                 // pointer: finger id
+  int pointerId = 0;  // pointer: finger id
   // Pointer: screen pixels from the top left ("pos"), or the offset from the centre of the "on" object.
   engine::Vec2 position{0.0f};
   std::vector<std::string> samples;  // sample: "tag:NAME", "var:NAME", "control:PATH" or "stats"

@@ -70,9 +70,7 @@ void ScriptRunner::run(const ScriptStep& step) {
       write("input", body);
       break;
     }
-    case Action::Sample:
-      samplings_.push_back({step.samples, step.every, step.at});
-      break;
+    case Action::Sample: samplings_.push_back({step.samples, step.every, step.at}); break;
     case Action::Screenshot: {
       const std::string error = host_.screenshot(step.target);
       nlohmann::json body = {{"file", step.target}, {"ok", error.empty()}};
@@ -87,9 +85,7 @@ void ScriptRunner::run(const ScriptStep& step) {
       write("input", body);
       break;
     }
-    case Action::Quit:
-      quit_ = true;
-      break;
+    case Action::Quit: quit_ = true; break;
   }
 }
 

@@ -52,8 +52,8 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
   if (!creatives.ok) {
     engine::Log::warning("House ads unavailable: " + creatives.error);
   } else if (!engine::parseHouseAds(creatives.bytes, ads, error)) {
-    engine::Log::warning("House ads unavailable: " + (files ? *files : local).root().string() + "/ads/house_ads.json: " +
-                         error);
+    engine::Log::warning("House ads unavailable: " + (files ? *files : local).root().string() +
+                         "/ads/house_ads.json: " + error);
   }
   // A trial run's behaviour (a failing initialisation, load or show) over the game's own.
   if (!options.houseAdsPath.empty() && !engine::loadHouseAds(options.houseAdsPath, ads, error)) {

@@ -24,7 +24,7 @@ std::string trackRefusal(const std::string& contentDir, int number) {
   const engine::ContentLibrary library(contentDir);
   if (library.prefabFileFor(trackPath(number))) return {};
   const int count = shippedTrackCount(library);
-  std::string known = count == 0 ? "the content has no tracks"
+  std::string known = count == 0   ? "the content has no tracks"
                       : count == 1 ? "the only track is 1"
                                    : "the tracks are 1 to " + std::to_string(count);
   return "there is no track " + std::to_string(number) + " (no " + trackPath(number) + " in " + contentDir + "); " +

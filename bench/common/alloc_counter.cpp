@@ -1,7 +1,7 @@
 #include "bench/common/alloc_counter.h"
 
-#include <benchmark/benchmark.h>
 #include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>

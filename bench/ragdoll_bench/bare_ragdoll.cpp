@@ -19,7 +19,8 @@ std::unique_ptr<btCollisionShape> copyShape(const btCollisionShape& shape) {
   if (const auto* box = dynamic_cast<const btBoxShape*>(&shape)) {
     return std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin());
   }
-  if (const auto* sphere = dynamic_cast<const btSphereShape*>(&shape)) return std::make_unique<btSphereShape>(sphere->getRadius());
+  if (const auto* sphere = dynamic_cast<const btSphereShape*>(&shape))
+    return std::make_unique<btSphereShape>(sphere->getRadius());
   const auto& capsule = dynamic_cast<const btCapsuleShape&>(shape);
   return std::make_unique<btCapsuleShape>(capsule.getRadius(), 2.0f * capsule.getHalfHeight());
 }
@@ -37,7 +38,8 @@ BareRagdoll::BareRagdoll(TumblingRagdoll& source) {
     shapes_.push_back(copyShape(*from.getCollisionShape()));
     const btScalar mass = from.getInvMass() > 0 ? 1.0f / from.getInvMass() : 0.0f;
     const btVector3 inv = from.getInvInertiaDiagLocal();
-    const btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+    const btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                            inv.z() > 0 ? 1 / inv.z() : 0);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes_.back().get(), inertia);
     info.m_startWorldTransform = from.getWorldTransform();
     info.m_friction = kFriction;
@@ -72,7 +74,8 @@ BareRagdoll::BareRagdoll(TumblingRagdoll& source) {
   ground_->setCollisionShape(groundShape_.get());
   ground_->setFriction(kFriction);
   ground_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-  world_.addCollisionObject(ground_.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  world_.addCollisionObject(ground_.get(), btBroadphaseProxy::StaticFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
 BareRagdoll::~BareRagdoll() {

@@ -17,13 +17,13 @@ enum class Kind { None, Cone, Hinge };
 // One bone in the standing pose: its place under its parent, its shape and its joint.
 struct Bone {
   const char* name;
-  int parent;           // index in the table, -1 for the hips
-  Vec3 local;           // (m) under the parent
+  int parent;  // index in the table, -1 for the hips
+  Vec3 local;  // (m) under the parent
   Shape shape;
-  Vec3 size;            // box edges, or (radius, height, 0) for a limb, (radius, 0, 0) for a sphere
-  float mass;           // (kg)
+  Vec3 size;   // box edges, or (radius, height, 0) for a limb, (radius, 0, 0) for a sphere
+  float mass;  // (kg)
   Kind kind;
-  Vec3 limits;          // cone: swing1, swing2, twist; hinge: lower, upper (degrees)
+  Vec3 limits;  // cone: swing1, swing2, twist; hinge: lower, upper (degrees)
 };
 
 const Bone kBones[] = {
@@ -31,13 +31,41 @@ const Bone kBones[] = {
     {"Chest", 0, {0.0f, 0.35f, 0.0f}, Shape::Box, {0.36f, 0.3f, 0.22f}, 12.0f, Kind::Cone, {30.0f, 20.0f, 25.0f}},
     {"Head", 1, {0.0f, 0.37f, 0.0f}, Shape::Sphere, {0.11f, 0.0f, 0.0f}, 4.0f, Kind::Cone, {40.0f, 30.0f, 45.0f}},
     {"UpperArm.L", 1, {-0.24f, 0.1f, 0.0f}, Shape::Limb, {0.05f, 0.3f, 0.0f}, 2.0f, Kind::Cone, {80.0f, 60.0f, 40.0f}},
-    {"LowerArm.L", 3, {0.0f, -0.3f, 0.0f}, Shape::Limb, {0.045f, 0.28f, 0.0f}, 1.5f, Kind::Hinge, {-140.0f, 0.0f, 0.0f}},
+    {"LowerArm.L",
+     3,
+     {0.0f, -0.3f, 0.0f},
+     Shape::Limb,
+     {0.045f, 0.28f, 0.0f},
+     1.5f,
+     Kind::Hinge,
+     {-140.0f, 0.0f, 0.0f}},
     {"UpperArm.R", 1, {0.24f, 0.1f, 0.0f}, Shape::Limb, {0.05f, 0.3f, 0.0f}, 2.0f, Kind::Cone, {80.0f, 60.0f, 40.0f}},
-    {"LowerArm.R", 5, {0.0f, -0.3f, 0.0f}, Shape::Limb, {0.045f, 0.28f, 0.0f}, 1.5f, Kind::Hinge, {-140.0f, 0.0f, 0.0f}},
+    {"LowerArm.R",
+     5,
+     {0.0f, -0.3f, 0.0f},
+     Shape::Limb,
+     {0.045f, 0.28f, 0.0f},
+     1.5f,
+     Kind::Hinge,
+     {-140.0f, 0.0f, 0.0f}},
     {"UpperLeg.L", 0, {-0.1f, -0.1f, 0.0f}, Shape::Limb, {0.07f, 0.44f, 0.0f}, 7.0f, Kind::Cone, {80.0f, 30.0f, 20.0f}},
-    {"LowerLeg.L", 7, {0.0f, -0.44f, 0.0f}, Shape::Limb, {0.055f, 0.42f, 0.0f}, 4.0f, Kind::Hinge, {0.0f, 140.0f, 0.0f}},
+    {"LowerLeg.L",
+     7,
+     {0.0f, -0.44f, 0.0f},
+     Shape::Limb,
+     {0.055f, 0.42f, 0.0f},
+     4.0f,
+     Kind::Hinge,
+     {0.0f, 140.0f, 0.0f}},
     {"UpperLeg.R", 0, {0.1f, -0.1f, 0.0f}, Shape::Limb, {0.07f, 0.44f, 0.0f}, 7.0f, Kind::Cone, {80.0f, 30.0f, 20.0f}},
-    {"LowerLeg.R", 9, {0.0f, -0.44f, 0.0f}, Shape::Limb, {0.055f, 0.42f, 0.0f}, 4.0f, Kind::Hinge, {0.0f, 140.0f, 0.0f}},
+    {"LowerLeg.R",
+     9,
+     {0.0f, -0.44f, 0.0f},
+     Shape::Limb,
+     {0.055f, 0.42f, 0.0f},
+     4.0f,
+     Kind::Hinge,
+     {0.0f, 140.0f, 0.0f}},
 };
 
 // The throw: over the bars at crash speed, plus the upward kick.
@@ -85,17 +113,18 @@ TumblingRagdoll::TumblingRagdoll() {
   {
     engine::Scene::ConstructionBatch batch(scene_);
     for (const Bone& bone : kBones) {
-    engine::Transform* parent = bone.parent >= 0 ? &bodies_[static_cast<std::size_t>(bone.parent)]->transform() : nullptr;
-    engine::GameObject& o = scene_.createObject(bone.name, parent);
-    o.transform().setLocalPosition(bone.parent >= 0 ? bone.local : bone.local + kThrowOffset);
-    addShape(o, bone);
-    auto& body = o.addComponent<engine::Rigidbody>();
-    body.setMass(bone.mass);
-    body.setAngularDrag(0.5f);
-    body.setMaxAngularVelocity(20.0f);
-    body.setContinuousCollision(true);
-    if (bone.parent >= 0) addJoint(o, bone, *bodies_[static_cast<std::size_t>(bone.parent)]);
-    bodies_.push_back(&body);
+      engine::Transform* parent =
+          bone.parent >= 0 ? &bodies_[static_cast<std::size_t>(bone.parent)]->transform() : nullptr;
+      engine::GameObject& o = scene_.createObject(bone.name, parent);
+      o.transform().setLocalPosition(bone.parent >= 0 ? bone.local : bone.local + kThrowOffset);
+      addShape(o, bone);
+      auto& body = o.addComponent<engine::Rigidbody>();
+      body.setMass(bone.mass);
+      body.setAngularDrag(0.5f);
+      body.setMaxAngularVelocity(20.0f);
+      body.setContinuousCollision(true);
+      if (bone.parent >= 0) addJoint(o, bone, *bodies_[static_cast<std::size_t>(bone.parent)]);
+      bodies_.push_back(&body);
     }
   }
   restart();
@@ -109,7 +138,8 @@ void TumblingRagdoll::step() {
 void TumblingRagdoll::restart() {
   if (starts_.empty()) {
     world_.refresh();
-    for (engine::Rigidbody* body : bodies_) starts_.push_back({body, body->transform().position(), body->transform().rotation()});
+    for (engine::Rigidbody* body : bodies_)
+      starts_.push_back({body, body->transform().position(), body->transform().rotation()});
   }
   for (const Start& s : starts_) {
     s.body->transform().setPositionAndRotation(s.position, s.rotation);

@@ -91,8 +91,9 @@ struct SingleDrawCall {
       part.tint(engine::Vec3(m->material().baseColor));
       merged.append(part, m->transform().localToWorldMatrix());
     }
-    scene.createObject("Everything").addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(merged)),
-                                                                       engine::Material{});
+    scene.createObject("Everything")
+        .addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(merged)),
+                                            engine::Material{});
     engine::Camera* source = engine::Camera::main(ground.scene);
     engine::GameObject& cameraObject = scene.createObject("Camera");
     cameraObject.transform().setPositionAndRotation(source->transform().position(), source->transform().rotation());

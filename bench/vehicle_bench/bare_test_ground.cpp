@@ -22,7 +22,7 @@ namespace {
 using engine::detail::toBt;
 
 constexpr float kDt = engine::kFixedStepSeconds;
-constexpr float kFriction = 0.6f;  // the engine's default surface friction
+constexpr float kFriction = 0.6f;     // the engine's default surface friction
 constexpr float kCruiseSpeed = 8.0f;  // (m/s) about what the ridden bike settles at
 constexpr float kTurnRate = 0.25f;    // (rad/s) about the ridden bike's gentle right turn
 

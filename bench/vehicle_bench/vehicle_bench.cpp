@@ -37,7 +37,8 @@ constexpr float kMass = 1000.0f;
 constexpr float kStiffness = 40000.0f;
 constexpr float kDamping = 4000.0f;
 constexpr float kTravel = 0.6f;
-const btVector3 kCorners[4] = {{-0.8f, -0.25f, 1.2f}, {0.8f, -0.25f, 1.2f}, {-0.8f, -0.25f, -1.2f}, {0.8f, -0.25f, -1.2f}};
+const btVector3 kCorners[4] = {
+    {-0.8f, -0.25f, 1.2f}, {0.8f, -0.25f, 1.2f}, {-0.8f, -0.25f, -1.2f}, {0.8f, -0.25f, -1.2f}};
 
 // A lap of the test ground: from the start line through the arena and up into the hills. Both bike
 // cases go back to the start after each lap, untimed, so that a long run never leaves the terrain.

@@ -30,7 +30,8 @@ template <class Key>
 std::vector<std::size_t> orderByTime(const std::vector<Key>& keys) {
   std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].time < keys[b].time; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a].time < keys[b].time; });
   return order;
 }
 

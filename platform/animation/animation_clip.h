@@ -17,13 +17,13 @@
 namespace engine {
 
 struct RotationKey {
-  float time = 0.0f;       // (s) from the clip's start
-  Vec3 euler{0.0f};        // local rotation: pitch x, yaw y, roll z (degrees)
+  float time = 0.0f;  // (s) from the clip's start
+  Vec3 euler{0.0f};   // local rotation: pitch x, yaw y, roll z (degrees)
 };
 
 struct PositionKey {
-  float time = 0.0f;       // (s)
-  Vec3 position{0.0f};     // local position (m)
+  float time = 0.0f;    // (s)
+  Vec3 position{0.0f};  // local position (m)
 };
 
 struct BoneCurve {

@@ -12,7 +12,9 @@ namespace {
 
 void registerClipTypes(TypeRegistry& registry) {
   registry.addRecord<RotationKey>("RotationKey").field("time", &RotationKey::time).field("euler", &RotationKey::euler);
-  registry.addRecord<PositionKey>("PositionKey").field("time", &PositionKey::time).field("position", &PositionKey::position);
+  registry.addRecord<PositionKey>("PositionKey")
+      .field("time", &PositionKey::time)
+      .field("position", &PositionKey::position);
   registry.addRecord<BoneCurve>("BoneCurve")
       .field("path", &BoneCurve::path)
       .field("rotations", &BoneCurve::rotations)

@@ -26,7 +26,8 @@ bool Animator::SetFloat(std::string_view name, float value) {
 
 float Animator::GetFloat(std::string_view name) const {
   const int index = controller ? controller->parameterIndex(name) : -1;
-  return index >= 0 && static_cast<std::size_t>(index) < values_.size() ? values_[static_cast<std::size_t>(index)] : 0.0f;
+  return index >= 0 && static_cast<std::size_t>(index) < values_.size() ? values_[static_cast<std::size_t>(index)]
+                                                                        : 0.0f;
 }
 
 std::string_view Animator::currentStateName() const {
@@ -69,7 +70,9 @@ void Animator::bind() {
     std::vector<int> curves;
     for (const BoneCurve& curve : state.clip->curves) {
       Transform* bone = curve.path.empty() ? &transform() : transform().find(curve.path);
-      if (!bone) Log::warning("Animator " + gameObject().name() + ": clip " + state.clip->name() + " animates no bone \"" + curve.path + "\"");
+      if (!bone)
+        Log::warning("Animator " + gameObject().name() + ": clip " + state.clip->name() + " animates no bone \"" +
+                     curve.path + "\"");
       curves.push_back(bone ? bindingOf(*bone) : -1);
     }
     stateCurves_.push_back(std::move(curves));

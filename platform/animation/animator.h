@@ -81,7 +81,7 @@ class Animator final : public Component {
   void writePose();
   void refreshClipList();
 
-  std::vector<float> values_;            // parameter values, in the controller's order
+  std::vector<float> values_;             // parameter values, in the controller's order
   std::vector<std::string> warnedNames_;  // unknown parameter names already warned about
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> stateCurves_;  // per state, per curve: binding index or -1

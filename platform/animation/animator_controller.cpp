@@ -17,7 +17,8 @@ std::string AnimatorController::problem() const {
     if (!(t.duration >= 0.0f)) return "transition to \"" + t.to + "\" has a negative duration";
     for (const TransitionCondition& c : t.conditions) {
       if (parameterIndex(c.parameter) < 0) return "condition on unknown parameter \"" + c.parameter + "\"";
-      if (c.mode != "Greater" && c.mode != "Less") return "condition mode \"" + c.mode + "\" is not \"Greater\" or \"Less\"";
+      if (c.mode != "Greater" && c.mode != "Less")
+        return "condition mode \"" + c.mode + "\" is not \"Greater\" or \"Less\"";
     }
   }
   return {};

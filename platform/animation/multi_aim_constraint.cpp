@@ -39,7 +39,8 @@ void MultiAimConstraint::evaluate() {
   const Vec3 origin = bone.position();
   Vec3 direction{0.0f};
   for (const WeightedTransform& source : sources) {
-    if (source.weight > 0.0f && source.object) direction += normalizeOrZero(source.object->position() - origin) * source.weight;
+    if (source.weight > 0.0f && source.object)
+      direction += normalizeOrZero(source.object->position() - origin) * source.weight;
   }
   direction = normalizeOrZero(direction);
   const Quat animated = bone.rotation();
@@ -57,7 +58,8 @@ void MultiAimConstraint::evaluate() {
     const Vec3 boneUp = projectOnPlane(aimed * upAxis, goal);
     const Vec3 wantedUp = projectOnPlane(worldUp, goal);
     // Both lie across the aim, so the shortest turn between them is a twist about it.
-    if (glm::length(boneUp) > 1e-4f && glm::length(wantedUp) > 1e-4f) aimed = glm::rotation(glm::normalize(boneUp), glm::normalize(wantedUp)) * aimed;
+    if (glm::length(boneUp) > 1e-4f && glm::length(wantedUp) > 1e-4f)
+      aimed = glm::rotation(glm::normalize(boneUp), glm::normalize(wantedUp)) * aimed;
   }
   aimed = glm::normalize(aimed);
   bone.setRotation(weight() >= 1.0f ? aimed : glm::slerp(animated, aimed, weight()));

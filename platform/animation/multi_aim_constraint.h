@@ -21,7 +21,7 @@ class MultiAimConstraint final : public RigConstraint {
   Vec3 aimAxis{0.0f, 0.0f, 1.0f};  // in the bone's own axes
   Vec3 upAxis{0.0f, 1.0f, 0.0f};   // in the bone's own axes; zero leaves the twist as animated
   Vec3 worldUp{0.0f, 1.0f, 0.0f};
-  Vec2 limits{-180.0f, 180.0f};    // (degrees) least and greatest yaw and pitch of the turn
+  Vec2 limits{-180.0f, 180.0f};  // (degrees) least and greatest yaw and pitch of the turn
 
   // The first source's object, or nullptr when there are none.
   Transform* firstSource() const;

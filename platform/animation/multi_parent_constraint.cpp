@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Transform* MultiParentConstraint::firstSource() const { return sources.empty() ? nullptr : sources.front().object.get(); }
+Transform* MultiParentConstraint::firstSource() const {
+  return sources.empty() ? nullptr : sources.front().object.get();
+}
 
 void MultiParentConstraint::drivenBones(std::vector<Transform*>& out) const {
   if (constrainedObject) out.push_back(constrainedObject.get());
@@ -41,8 +43,9 @@ void MultiParentConstraint::evaluate() {
   const Vec3 goalPosition = position / total;
   const Quat goalRotation = glm::normalize(rotationSum);
   if (share >= 1.0f) object.setPositionAndRotation(goalPosition, goalRotation);
-  else object.setPositionAndRotation(object.position() + (goalPosition - object.position()) * share,
-                                     glm::slerp(object.rotation(), goalRotation, share));
+  else
+    object.setPositionAndRotation(object.position() + (goalPosition - object.position()) * share,
+                                  glm::slerp(object.rotation(), goalRotation, share));
 }
 
 }  // namespace engine

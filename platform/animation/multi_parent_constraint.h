@@ -28,8 +28,8 @@ class MultiParentConstraint final : public RigConstraint {
 
  private:
   struct Offset {
-    Vec3 position{0.0f};                      // in the source's axes (m)
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};   // relative to the source
+    Vec3 position{0.0f};                    // in the source's axes (m)
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // relative to the source
   };
   std::vector<Offset> offsets_;  // one per source, from the rest pose
 };

@@ -103,7 +103,9 @@ void TwoBoneIKConstraint::evaluate() {
     if (glm::length(toMid) > kEpsilon && glm::length(toHint) > kEpsilon) {
       // Both lie across the line, so the shortest turn between them is about the line.
       const Quat turn = turnBetween(toMid, toHint);
-      chainTurn = (hintWeight >= 1.0f ? turn : glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), turn, std::max(hintWeight, 0.0f))) * chainTurn;
+      chainTurn =
+          (hintWeight >= 1.0f ? turn : glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), turn, std::max(hintWeight, 0.0f))) *
+          chainTurn;
     }
   }
 

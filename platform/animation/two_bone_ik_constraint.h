@@ -20,8 +20,8 @@ class TwoBoneIKConstraint final : public RigConstraint {
   Ref<Transform> mid;
   Ref<Transform> tip;
   Ref<Transform> target;
-  Ref<Transform> hint;              // optional: the mid bone bends towards it
-  Vec3 targetOffset{0.0f};          // (m) in the target's axes: the point the tip reaches
+  Ref<Transform> hint;                // optional: the mid bone bends towards it
+  Vec3 targetOffset{0.0f};            // (m) in the target's axes: the point the tip reaches
   float targetRotationWeight = 1.0f;  // 0 to 1: share of the target's rotation the tip takes
   float hintWeight = 1.0f;            // 0 to 1
 

@@ -9,9 +9,7 @@ namespace engine {
 
 namespace {
 
-int16_t toPcm(float value) {
-  return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
+int16_t toPcm(float value) { return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)); }
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 

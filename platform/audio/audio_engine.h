@@ -20,7 +20,8 @@ class Scene;
 
 class AudioEngine final : public FrameSystem {
  public:
-  // The scene's audio engine: `of` finds it or throws EngineError, `ensure` makes it on first use (null back end, a frame system).
+  // The scene's audio engine: `of` finds it or throws EngineError, `ensure` makes it on first use (null back end, a
+  // frame system).
   static AudioEngine& of(const Scene& scene);
   static AudioEngine& ensure(Scene& scene);
   explicit AudioEngine(Scene& scene);
@@ -59,6 +60,5 @@ class AudioEngine final : public FrameSystem {
   std::vector<AudioSource*> sources_;  // sources with a voice
   Scene& scene_;
 };
-
 
 }  // namespace engine

@@ -22,7 +22,8 @@ std::string clipDescriptionProblem(const ClipDescription& d) {
   if (d.kind == "tone" && !(d.frequency > 0.0f && d.frequency < nyquist)) {
     return "expected a tone frequency above 0 and below 22050 Hz";
   }
-  if (d.kind == "noise" && !(d.cutoff > 0.0f && d.cutoff < nyquist)) return "expected a cutoff above 0 and below 22050 Hz";
+  if (d.kind == "noise" && !(d.cutoff > 0.0f && d.cutoff < nyquist))
+    return "expected a cutoff above 0 and below 22050 Hz";
   if (d.kind == "noise" && d.seed < 0) return "expected a seed of 0 or more";
   return {};
 }

@@ -9,12 +9,12 @@
 namespace engine {
 
 struct ClipDescription {
-  std::string kind = "none";     // "none" (no clip), "tone", "noise", "click" or "thud"
-  float frequency = 440.0f;      // tone (Hz)
-  float seconds = 1.0f;          // tone, noise: about this long (s)
-  float cutoff = 800.0f;         // noise: low-pass corner (Hz)
-  float amplitude = 0.5f;        // every kind: fraction of full scale, 0..1
-  int seed = 1;                  // noise: picks the noise, >= 0
+  std::string kind = "none";  // "none" (no clip), "tone", "noise", "click" or "thud"
+  float frequency = 440.0f;   // tone (Hz)
+  float seconds = 1.0f;       // tone, noise: about this long (s)
+  float cutoff = 800.0f;      // noise: low-pass corner (Hz)
+  float amplitude = 0.5f;     // every kind: fraction of full scale, 0..1
+  int seed = 1;               // noise: picks the noise, >= 0
 };
 
 // The clip, or an empty one for "none". Throws EngineError for an unknown kind or parameters out

@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <vector>
@@ -117,8 +117,8 @@ class OpenAlBackend final : public AudioBackend {
     releaseUnusedBuffers();
     ALuint id = 0;
     alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO16, clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
-                 clip->sampleRate);
+    alBufferData(id, AL_FORMAT_MONO16, clip->samples.data(),
+                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
     buffers_.push_back({clip, clip.get(), id});
     return id;
   }

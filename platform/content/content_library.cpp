@@ -51,8 +51,9 @@ std::optional<json> ContentLibrary::readFile(std::string_view relativePath) {
   }
   const FileRead file = files_.read(relativePath, kMaxFileBytes);
   if (!file.ok) {
-    errors_.report(relativePath, "/", "expected a readable content file of at most " + std::to_string(kMaxFileBytes) +
-                                          " bytes: " + file.error);
+    errors_.report(
+        relativePath, "/",
+        "expected a readable content file of at most " + std::to_string(kMaxFileBytes) + " bytes: " + file.error);
     return std::nullopt;
   }
   return parse(relativePath, file.bytes);
@@ -103,7 +104,8 @@ int ContentLibrary::loadAssetFiles(std::vector<AssetFile>& files) {
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (it.key() == "assets" && it->is_array()) entries = &*it;
-      else if (it.key() == "assets") errors_.report(f.file, list.str(), "expected a list of assets, got " + describeJson(*it));
+      else if (it.key() == "assets")
+        errors_.report(f.file, list.str(), "expected a list of assets, got " + describeJson(*it));
       else errors_.report(f.file, top.key(it.key()).str(), "unknown key (an assets file holds \"assets\")");
     }
     if (!entries) {
@@ -131,7 +133,8 @@ int ContentLibrary::loadAssetFiles(std::vector<AssetFile>& files) {
         if (it.key() == "id") {
           if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
             fail(p, "expected the asset's id as non-empty text, got " + describeJson(*it));
-          } else if (byId_.count(it->get_ref<const std::string&>()) || failedIds_.count(it->get_ref<const std::string&>())) {
+          } else if (byId_.count(it->get_ref<const std::string&>()) ||
+                     failedIds_.count(it->get_ref<const std::string&>())) {
             fail(p, "the asset id \"" + it->get<std::string>() + "\" is used twice");
           } else {
             id = it->get<std::string>();

@@ -7,7 +7,8 @@ namespace engine {
 std::optional<std::filesystem::path> resolveContentPath(const std::filesystem::path& root, std::string_view relative) {
   namespace fs = std::filesystem;
   if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return std::nullopt;
-  if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos) return std::nullopt;
+  if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos)
+    return std::nullopt;
   const fs::path rel{std::string(relative)};
   if (rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
   for (const fs::path& step : rel) {

@@ -14,7 +14,8 @@ ResolvedRef ContentResolver::failed(const JsonPath& path, std::string message) {
 
 ResolvedRef ContentResolver::notBuilt(const JsonPath& path, const std::string& what) {
   if (errors_ && mode_ == ResolveMode::Report) {
-    errors_->report(file_, path.str(), "refers to " + what + ", which could not be loaded; the reference is left empty");
+    errors_->report(file_, path.str(),
+                    "refers to " + what + ", which could not be loaded; the reference is left empty");
   }
   ResolvedRef r;
   r.status = ResolvedRef::Status::NotBuilt;
@@ -28,8 +29,9 @@ ResolvedRef ContentResolver::local(long long, const JsonPath& path) {
 ResolvedRef ContentResolver::resolve(const json& value, const JsonPath& path) {
   if (value.is_null()) return {};
   if (!value.is_object() || value.size() != 1) {
-    return failed(path, "expected a reference: null, {\"ref\": local id}, {\"asset\": \"id\"} or {\"prefab\": \"path\"}, got " +
-                            describeJson(value));
+    return failed(
+        path, "expected a reference: null, {\"ref\": local id}, {\"asset\": \"id\"} or {\"prefab\": \"path\"}, got " +
+                  describeJson(value));
   }
   const auto first = value.begin();
   const std::string& key = first.key();
@@ -44,7 +46,8 @@ ResolvedRef ContentResolver::resolve(const json& value, const JsonPath& path) {
     return local(target.get<long long>(), path);
   }
   if (key == "asset" || key == "prefab") {
-    if (!target.is_string()) return failed(path.key(key), "expected " + key + " id as text, got " + describeJson(target));
+    if (!target.is_string())
+      return failed(path.key(key), "expected " + key + " id as text, got " + describeJson(target));
     const std::string& id = target.get_ref<const std::string&>();
     AssetSource::Lookup found = key == "asset" ? assets_.lookupAsset(id) : assets_.lookupPrefab(id);
     if (found.ref.status == ResolvedRef::Status::Failed) return failed(path.key(key), found.problem);

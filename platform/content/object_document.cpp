@@ -45,9 +45,9 @@ class ObjectDocument::Resolver : public ContentResolver {
       case ResolveMode::Build: {
         GameObject* go = built_->objects[static_cast<std::size_t>(target.object)];
         if (!go) return notBuilt(path, what);
-        found.object = target.component < 0
-                           ? static_cast<Object*>(go)
-                           : built_->components[static_cast<std::size_t>(target.object)][static_cast<std::size_t>(target.component)];
+        found.object = target.component < 0 ? static_cast<Object*>(go)
+                                            : built_->components[static_cast<std::size_t>(target.object)]
+                                                                [static_cast<std::size_t>(target.component)];
         return found;
       }
     }
@@ -137,7 +137,8 @@ std::shared_ptr<const ObjectDocument> ObjectDocument::compile(json document, std
       errors.report(doc->file_, path.str(),
                     "the object \"" + entry.name + "\" is left out, with its children, because of the errors above");
     }
-    if (doc->buildable_[static_cast<std::size_t>(index)]) doc->walkFields(index, path, ResolveMode::Report, &errors, nullptr);
+    if (doc->buildable_[static_cast<std::size_t>(index)])
+      doc->walkFields(index, path, ResolveMode::Report, &errors, nullptr);
   });
   if (doc->buildableRootCount() == 0 && !doc->roots_.empty()) return nullptr;
   return doc;
@@ -167,11 +168,13 @@ int ObjectDocument::readObject(const json& node, int parent, int depth, const Js
   static const ValueType vec3 = describeValue<Vec3>();
 
   auto readId = [&](const json& value, const JsonPath& at, LocalId id) {
-    if (!value.is_number_integer() && !value.is_number_unsigned()) return fail(at, "expected a local id (an integer), got " + describeJson(value));
+    if (!value.is_number_integer() && !value.is_number_unsigned())
+      return fail(at, "expected a local id (an integer), got " + describeJson(value));
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
       return fail(at, "expected a local id that fits in 64 bits");
     }
-    if (!ids_.emplace(value.get<long long>(), id).second) fail(at, "the local id " + value.dump() + " is used twice in this file");
+    if (!ids_.emplace(value.get<long long>(), id).second)
+      fail(at, "the local id " + value.dump() + " is used twice in this file");
   };
 
   const json* children = nullptr;
@@ -254,7 +257,9 @@ int ObjectDocument::readObject(const json& node, int parent, int depth, const Js
         children = &value;
       }
     } else {
-      fail(at, "unknown key in an object (expected id, name, tag, active, position, rotation, scale, components, children)");
+      fail(
+          at,
+          "unknown key in an object (expected id, name, tag, active, position, rotation, scale, components, children)");
     }
   }
   if (children) {
@@ -315,9 +320,11 @@ GameObject* ObjectDocument::buildObject(int index, Scene& scene, Transform* pare
   return &object;
 }
 
-std::vector<GameObject*> ObjectDocument::build(Scene& scene, Transform* parent, const std::optional<Pose>& rootPose) const {
+std::vector<GameObject*> ObjectDocument::build(Scene& scene, Transform* parent,
+                                               const std::optional<Pose>& rootPose) const {
   std::vector<GameObject*> roots;
-  Built built{std::vector<GameObject*>(objects_.size(), nullptr), std::vector<std::vector<Component*>>(objects_.size())};
+  Built built{std::vector<GameObject*>(objects_.size(), nullptr),
+              std::vector<std::vector<Component*>>(objects_.size())};
   {
     Scene::ConstructionBatch batch(scene);
     for (int root : roots_) {

@@ -31,7 +31,7 @@ class Transform;
 
 // A world pose for the root of a built copy.
 struct Pose {
-  Vec3 position{0.0f};                       // (m)
+  Vec3 position{0.0f};  // (m)
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
@@ -104,8 +104,8 @@ class ObjectDocument {
   const TypeRegistry& registry_;
   AssetSource& assets_;
   std::vector<ObjectEntry> objects_;
-  std::vector<int> roots_;        // one per root node of the file
-  std::vector<bool> buildable_;   // per object: no error in it or any ancestor
+  std::vector<int> roots_;       // one per root node of the file
+  std::vector<bool> buildable_;  // per object: no error in it or any ancestor
   std::map<long long, LocalId> ids_;
 };
 

@@ -205,7 +205,8 @@ bool ValueReader::readFields(const json& fields, const TypeInfo& type, Object* o
   if (!fields.is_object()) return fail(path, "expected an object of field values, got " + describeJson(fields));
   bool ok = true;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
-    if (!type.findField(it.key())) ok = fail(path.key(it.key()), type.name + " has no editable field named \"" + it.key() + "\"");
+    if (!type.findField(it.key()))
+      ok = fail(path.key(it.key()), type.name + " has no editable field named \"" + it.key() + "\"");
   }
   // Values go in the order the type registered its fields (bases first), whatever their order in
   // the file: setters may depend on one another (a rectangle's anchored position on its pivot).
@@ -268,7 +269,8 @@ bool ValueReader::readReference(const json& value, const ValueType& type, void* 
       return true;
     case ResolvedRef::Status::Found: break;
   }
-  if (!fits(type, ref)) return fail(path, "expected a reference to a " + type.referencedName + ", got one to something else");
+  if (!fits(type, ref))
+    return fail(path, "expected a reference to a " + type.referencedName + ", got one to something else");
   if (slot) type.assign(slot, pickTarget(type, ref.object));
   return true;
 }
@@ -285,7 +287,8 @@ bool ValueReader::readCallbacks(const json& value, ArgKind passed, void* slot, c
 
 bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list, const JsonPath& path) {
   if (!entry.is_object()) {
-    return fail(path, "expected a call {\"target\": ..., \"method\": ..., \"argument\": ...}, got " + describeJson(entry));
+    return fail(path,
+                "expected a call {\"target\": ..., \"method\": ..., \"argument\": ...}, got " + describeJson(entry));
   }
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (it.key() != "target" && it.key() != "method" && it.key() != "argument") {
@@ -300,7 +303,8 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
   if (targetJson == entry.end()) return fail(path.key("target"), "expected the call's target");
   const ResolvedRef target = resolver_.resolve(*targetJson, path.key("target"));
   if (target.status == ResolvedRef::Status::Failed) return false;
-  if (target.status == ResolvedRef::Status::Empty) return fail(path.key("target"), "expected the call's target, got null");
+  if (target.status == ResolvedRef::Status::Empty)
+    return fail(path.key("target"), "expected the call's target, got null");
 
   // The constant decides which overload is meant; an integer may also feed a float parameter.
   const auto argument = entry.find("argument");
@@ -311,7 +315,9 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
   else if (argument->is_number_float()) kinds = {ArgKind::Float};
   else if (argument->is_string()) kinds = {ArgKind::Text};
   else if (argument->is_null() || argument->is_object()) kinds = {ArgKind::Object};
-  else return fail(path.key("argument"), "expected a bool, number, text or reference constant, got " + describeJson(*argument));
+  else
+    return fail(path.key("argument"),
+                "expected a bool, number, text or reference constant, got " + describeJson(*argument));
 
   // Without a constant, a method taking the value the list is invoked with receives that value.
   if (argument == entry.end() && passed != ArgKind::None) kinds = {passed, ArgKind::None};
@@ -334,7 +340,8 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
   if (!chosen) {
     const std::string typeName = type ? type->name : std::string("the target");
     if (type) {
-      for (ArgKind kind : {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::Text, ArgKind::Object}) {
+      for (ArgKind kind :
+           {ArgKind::None, ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::Text, ArgKind::Object}) {
         if (type->findMethod(name, kind)) {
           std::string problem = typeName;
           problem.append(".").append(name).append(" takes ");
@@ -355,13 +362,15 @@ bool ValueReader::readCall(const json& entry, ArgKind passed, CallbackList* list
     case ArgKind::Bool: constant = argument->get<bool>(); break;
     case ArgKind::Int: {
       int i = 0;
-      if (!readInt(*argument, i)) return fail(path.key("argument"), "expected an integer (32-bit), got " + describeJson(*argument));
+      if (!readInt(*argument, i))
+        return fail(path.key("argument"), "expected an integer (32-bit), got " + describeJson(*argument));
       constant = i;
       break;
     }
     case ArgKind::Float: {
       float f = 0.0f;
-      if (!readFloat(*argument, f)) return fail(path.key("argument"), "expected a finite number, got " + describeJson(*argument));
+      if (!readFloat(*argument, f))
+        return fail(path.key("argument"), "expected a finite number, got " + describeJson(*argument));
       constant = f;
       break;
     }

@@ -26,9 +26,9 @@ struct ResolvedRef {
     Failed,    // not a valid reference (already reported)
   };
   Status status = Status::Empty;
-  Object* object = nullptr;         // the target, when it exists
-  const TypeInfo* type = nullptr;   // a component not built yet: its type
-  bool isGameObject = false;        // a scene object not built yet
+  Object* object = nullptr;                                        // the target, when it exists
+  const TypeInfo* type = nullptr;                                  // a component not built yet: its type
+  bool isGameObject = false;                                       // a scene object not built yet
   const std::vector<const TypeInfo*>* objectComponents = nullptr;  // ... and the types of its components
 };
 

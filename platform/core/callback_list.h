@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/object.h"
 #include "platform/core/method_info.h"
+#include "platform/core/object.h"
 
 namespace engine {
 
@@ -16,9 +16,9 @@ class TypeRegistry;
 class CallbackList {
  public:
   struct Call {
-    Ref<Object> target;  // the object, component or asset whose method is called
-    std::string method;  // a method registered for the target's type
-    Argument argument;   // the constant, or std::monostate for a method without argument
+    Ref<Object> target;        // the object, component or asset whose method is called
+    std::string method;        // a method registered for the target's type
+    Argument argument;         // the constant, or std::monostate for a method without argument
     bool passesValue = false;  // takes the value the list is invoked with instead of a constant
   };
 

@@ -88,8 +88,8 @@ class Component : public Object {
   friend class Transform;
 
   GameObject* owner_ = nullptr;
-  bool enabled_ = true;    // the tick box
-  bool live_ = false;      // onEnable ran and onDisable has not
+  bool enabled_ = true;  // the tick box
+  bool live_ = false;    // onEnable ran and onDisable has not
   bool awoken_ = false;
   bool started_ = false;
   bool destroyQueued_ = false;

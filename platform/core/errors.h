@@ -8,9 +8,9 @@
 
 #include <concepts>
 #include <cstddef>
-#include <type_traits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -46,7 +46,8 @@ decltype(auto) checkedAt(Container& table, Index index) {
   if constexpr (std::is_signed_v<Index>) {
     if (index < 0) throwIndexOutOfRange(static_cast<std::size_t>(-1), table.size());
   }
-  if (static_cast<std::size_t>(index) >= table.size()) throwIndexOutOfRange(static_cast<std::size_t>(index), table.size());
+  if (static_cast<std::size_t>(index) >= table.size())
+    throwIndexOutOfRange(static_cast<std::size_t>(index), table.size());
   return table[static_cast<std::size_t>(index)];
 }
 

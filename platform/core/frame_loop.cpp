@@ -25,7 +25,8 @@ void FrameLoop::runFrame(float unscaledSeconds) {
 
   scene_.runFrameStep();
   scene_.runScheduled();
-  for (FrameSystem* s : systems_) runGuarded("after frame step", nullptr, [&] { s->afterFrameStep(clock.deltaTime()); });
+  for (FrameSystem* s : systems_)
+    runGuarded("after frame step", nullptr, [&] { s->afterFrameStep(clock.deltaTime()); });
   for (FrameSystem* s : systems_) runGuarded("animation", nullptr, [&] { s->animate(clock.deltaTime()); });
   scene_.runLateStep();
   for (FrameSystem* s : systems_) runGuarded("render", nullptr, [s] { s->render(); });

@@ -56,8 +56,7 @@ class Ref {
   Ref(T* target) : slot_(target ? target->liveSlot() : nullptr), ptr_(target) {}
   Ref(T& target) : slot_(target.liveSlot()), ptr_(&target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : slot_(other.slot()), ptr_(other.rawPointer()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : slot_(other.slot()), ptr_(other.rawPointer()) {}
 
   // The target, or nullptr when never set or destroyed.
   T* get() const { return slot_ && slot_->target ? ptr_ : nullptr; }

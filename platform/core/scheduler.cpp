@@ -107,8 +107,7 @@ bool Scheduler::step(RoutineId id) {
   }
   const auto& promise = handle.promise();
   entry->resumeFrame = clock_.frameCount() + 1;
-  entry->resumeTime =
-      promise.wait == Routine::promise_type::Wait::Seconds ? clock_.time() + promise.waitSeconds : 0.0;
+  entry->resumeTime = promise.wait == Routine::promise_type::Wait::Seconds ? clock_.time() + promise.waitSeconds : 0.0;
   return true;
 }
 

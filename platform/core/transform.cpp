@@ -6,7 +6,6 @@
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
 
-
 namespace engine {
 
 Transform::Transform() { updatable_ = false; }
@@ -203,9 +202,7 @@ void Transform::detachFromParent() {
   markWorldStale();
 }
 
-Transform& Transform::child(int index) const {
-  return *checkedAt(children_, index);
-}
+Transform& Transform::child(int index) const { return *checkedAt(children_, index); }
 
 Transform* Transform::find(std::string_view path) const {
   const Transform* current = this;

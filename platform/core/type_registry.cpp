@@ -115,8 +115,8 @@ TypeInfo& TypeRegistry::entry(const NewType& added) {
                         demangledName(*added.base) + " is not registered yet");
     }
   }
-  auto info = std::make_unique<TypeInfo>(TypeInfo{added.name, added.type, base, false, {}, {}, {}, added.throwNull,
-                                                  added.isInstance, added.isBaseOfClass});
+  auto info = std::make_unique<TypeInfo>(TypeInfo{
+      added.name, added.type, base, false, {}, {}, {}, added.throwNull, added.isInstance, added.isBaseOfClass});
   checkChain(*info);
   TypeInfo* raw = info.get();
   byName_[added.name] = std::move(info);
@@ -132,8 +132,8 @@ TypeInfo& TypeRegistry::entry(const NewType& added) {
 void TypeRegistry::checkChain(const TypeInfo& info) const {
   for (const auto& [name, other] : byName_) {
     if (other->isBaseOfClass(info.throwNull) && !info.isA(*other)) {
-      throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name + "\": it derives from \"" +
-                        name + "\", which is missing from its registered bases");
+      throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name +
+                        "\": it derives from \"" + name + "\", which is missing from its registered bases");
     }
     if (info.isBaseOfClass(other->throwNull)) {
       throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name + "\": \"" + name +

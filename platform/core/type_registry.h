@@ -37,8 +37,8 @@ struct TypeInfo {
   bool isComponent = false;
   std::function<std::unique_ptr<Object>()> factory;  // null for abstract types
   std::vector<MethodInfo> methods;
-  std::vector<FieldInfo> fields;      // editable fields declared by this type (not its bases)
-  void (*throwNull)() = nullptr;      // throws a null pointer of this type (see ValueType)
+  std::vector<FieldInfo> fields;  // editable fields declared by this type (not its bases)
+  void (*throwNull)() = nullptr;  // throws a null pointer of this type (see ValueType)
   // Whether `object` is an instance of this type (or of a C++ subclass).
   bool (*isInstance)(const Object* object) = nullptr;
   // Whether the class whose null pointer `throwNull` throws is this type or derives from it.
@@ -59,10 +59,10 @@ struct TypeInfo {
 namespace detail {
 // The base a type gets when its registration names none: the engine's component or asset base.
 template <class T>
-using DefaultBase = std::conditional_t<
-    std::is_same_v<T, Component> || std::is_same_v<T, Asset>, void,
-    std::conditional_t<std::is_base_of_v<Component, T>, Component,
-                       std::conditional_t<std::is_base_of_v<Asset, T>, Asset, void>>>;
+using DefaultBase =
+    std::conditional_t<std::is_same_v<T, Component> || std::is_same_v<T, Asset>, void,
+                       std::conditional_t<std::is_base_of_v<Component, T>, Component,
+                                          std::conditional_t<std::is_base_of_v<Asset, T>, Asset, void>>>;
 }  // namespace detail
 
 class TypeRegistry {
@@ -98,9 +98,11 @@ class TypeRegistry {
     // number (or vector, or list of them) lies in `range`, kAnyNumber when none is named.
     template <class V>
     Builder& field(std::string name, V T::*member) {
-      putField(info_.fields, {std::move(name), describeValue<V>(), [member](void* owner) -> void* {
-                                 return &(static_cast<T*>(static_cast<Object*>(owner))->*member);
-                               }, {}});
+      putField(info_.fields,
+               {std::move(name),
+                describeValue<V>(),
+                [member](void* owner) -> void* { return &(static_cast<T*>(static_cast<Object*>(owner))->*member); },
+                {}});
       return *this;
     }
     template <class V>
@@ -154,7 +156,8 @@ class TypeRegistry {
    private:
     template <class A, class Fn>
     Builder& with(std::string name, ArgKind kind, Fn fn) {
-      putMethod({std::move(name), kind, [fn](Object& o, const Argument& a) { (static_cast<T&>(o).*fn)(std::get<A>(a)); }});
+      putMethod(
+          {std::move(name), kind, [fn](Object& o, const Argument& a) { (static_cast<T&>(o).*fn)(std::get<A>(a)); }});
       return *this;
     }
     // Registering a module twice (every test program does it once per fixture) must not list a
@@ -179,8 +182,8 @@ class TypeRegistry {
   Builder<T> add(std::string name) {
     static_assert(std::is_base_of_v<Object, T>, "registered types are Objects");
     static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, "Base must be a base class of T");
-    NewType added{std::type_index(typeid(T)), std::move(name), &throwNullOf<T>, &detail::acceptsObject<T>,
-                  &detail::acceptsClass<T>, std::is_void_v<Base> ? nullptr : &typeid(Base)};
+    NewType added{std::type_index(typeid(T)), std::move(name),          &throwNullOf<T>,
+                  &detail::acceptsObject<T>,  &detail::acceptsClass<T>, std::is_void_v<Base> ? nullptr : &typeid(Base)};
     TypeInfo& info = entry(added);
     info.isComponent = std::is_base_of_v<Component, T>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
@@ -196,9 +199,10 @@ class TypeRegistry {
     // A field of the record; numbers lie in `range`, kAnyNumber when none is named.
     template <class F>
     RecordBuilder& field(std::string name, F V::*member) {
-      putField(info_.fields, {std::move(name), describeValue<F>(), [member](void* owner) -> void* {
-                                 return &(static_cast<V*>(owner)->*member);
-                               }, {}});
+      putField(info_.fields, {std::move(name),
+                              describeValue<F>(),
+                              [member](void* owner) -> void* { return &(static_cast<V*>(owner)->*member); },
+                              {}});
       return *this;
     }
     template <class F>

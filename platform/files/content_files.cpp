@@ -54,7 +54,8 @@ std::vector<std::string> ContentFiles::withSuffix(std::string_view suffix, std::
   std::vector<std::string> found;
   for (const std::string& path : paths()) {
     const bool inFolder = folder.empty() || path.rfind(folder, 0) == 0;
-    const bool suffixed = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool suffixed =
+        path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
     if (inFolder && suffixed) found.push_back(path);
   }
   return found;

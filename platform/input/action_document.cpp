@@ -136,7 +136,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view do
       }
       if (map.findAction(spec.name)) fail(where + ".name", "a second action named '" + spec.name + "'");
       const std::string type = text(actions[a], where, "type");
-      if (!type.empty() && type != "Value") fail(where + ".type", "only 'Value' actions are supported, not '" + type + "'");
+      if (!type.empty() && type != "Value")
+        fail(where + ".type", "only 'Value' actions are supported, not '" + type + "'");
       const std::string& expected = spec.expectedControlType;
       if (!expected.empty() && expected != "Button" && expected != "Axis" && expected != "Vector2") {
         fail(where + ".expectedControlType", "expected '', 'Button', 'Axis' or 'Vector2', not '" + expected + "'");
@@ -151,8 +152,9 @@ std::unique_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view do
     for (std::size_t b = 0; b < bindings.size(); ++b) {
       const std::string where = mapWhere + ".bindings[" + std::to_string(b) + "]";
       const Json& json = bindings[b];
-      onlyKeys(json, where, {"name", "id", "path", "action", "groups", "interactions", "processors", "isComposite",
-                             "isPartOfComposite"});
+      onlyKeys(
+          json, where,
+          {"name", "id", "path", "action", "groups", "interactions", "processors", "isComposite", "isPartOfComposite"});
       InputBinding binding;
       binding.name = text(json, where, "name");
       binding.id = text(json, where, "id");
@@ -167,8 +169,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view do
 
       InputAction* action = map.findAction(binding.action);
       if (!action) fail(where + ".action", "no action named '" + binding.action + "' in map '" + mapName + "'");
-      const ActionSpec& spec = specs[static_cast<std::size_t>(std::find(map.actionList_.begin(), map.actionList_.end(), action) -
-                                                              map.actionList_.begin())];
+      const ActionSpec& spec = specs[static_cast<std::size_t>(
+          std::find(map.actionList_.begin(), map.actionList_.end(), action) - map.actionList_.begin())];
       InputActionMap::BindingPlan plan;
       if (binding.isComposite) {
         plan.mode = parseComposite(binding.path, where + ".path");
@@ -207,7 +209,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::fromJson(std::string_view do
     InputControlScheme scheme;
     scheme.name = text(schemes[s], where, "name", true);
     if (scheme.name.empty()) fail(where + ".name", "a control scheme needs a name");
-    if (asset->findControlSchemeIndex(scheme.name) >= 0) fail(where + ".name", "a second scheme named '" + scheme.name + "'");
+    if (asset->findControlSchemeIndex(scheme.name) >= 0)
+      fail(where + ".name", "a second scheme named '" + scheme.name + "'");
     scheme.bindingGroup = text(schemes[s], where, "bindingGroup");
     if (scheme.bindingGroup.empty()) scheme.bindingGroup = scheme.name;
     const Json& devices = list(schemes[s], where, "devices");

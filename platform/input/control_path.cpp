@@ -17,7 +17,8 @@ std::optional<ControlPath> parseControlPath(std::string_view path, std::string* 
   ControlPath result{layout, -1};
   const std::string_view rest = path.substr(close + 1);
   if (rest.empty()) return result;
-  if (rest.front() != '/' || rest.size() == 1) return fail("expected '/control' after '<" + std::string(layoutName) + ">'");
+  if (rest.front() != '/' || rest.size() == 1)
+    return fail("expected '/control' after '<" + std::string(layoutName) + ">'");
   const std::string_view controlName = rest.substr(1);
   result.control = layout->findControl(controlName);
   if (result.control < 0) {

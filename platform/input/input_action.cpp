@@ -52,7 +52,9 @@ void ActionNotification::report(const InputActionContext& context) const {
 
 InputAction::InputAction(InputActionMap& map, std::string name, std::string id, std::string expectedControlType,
                          bool initialStateCheck)
-    : map_(&map), id_(std::move(id)), expectedControlType_(std::move(expectedControlType)),
+    : map_(&map),
+      id_(std::move(id)),
+      expectedControlType_(std::move(expectedControlType)),
       initialStateCheck_(initialStateCheck) {
   setName(std::move(name));
 }

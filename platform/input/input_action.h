@@ -48,7 +48,9 @@ struct InputActionContext {
   bool isVector = false;  // the value came from a stick or a 2D composite
 
   template <class T>
-  T readValue() const { return readActionValue<T>(value, isVector); }
+  T readValue() const {
+    return readActionValue<T>(value, isVector);
+  }
   bool started() const { return phase == InputActionPhase::Started; }
   bool performed() const { return phase == InputActionPhase::Performed; }
   bool canceled() const { return phase == InputActionPhase::Canceled; }
@@ -101,7 +103,9 @@ class InputAction : public Object {
   InputActionPhase phase() const { return phase_; }
   // The current value; zero while disabled.
   template <class T>
-  T readValue() const { return readActionValue<T>(value_, isVector_); }
+  T readValue() const {
+    return readActionValue<T>(value_, isVector_);
+  }
 
   // Indices of this action's bindings in its map's binding list, in document order.
   std::span<const int> bindingIndices() const { return bindingIndices_; }

@@ -26,7 +26,8 @@ InputAction* InputActionAsset::findAction(std::string_view nameOrId, bool throwI
   InputAction* found = nullptr;
   const std::size_t slash = nameOrId.find('/');
   if (slash != std::string_view::npos) {
-    if (InputActionMap* map = findActionMap(nameOrId.substr(0, slash))) found = map->findAction(nameOrId.substr(slash + 1));
+    if (InputActionMap* map = findActionMap(nameOrId.substr(0, slash)))
+      found = map->findAction(nameOrId.substr(slash + 1));
   } else {
     for (InputActionMap* map : mapList_) {
       if ((found = map->findAction(nameOrId))) break;

@@ -9,11 +9,11 @@
 namespace engine {
 
 struct InputBinding {
-  std::string name;          // "" or, for composites and their parts, "2D Vector", "left", ...
-  std::string id;            // identifier from the document ("" when it gives none)
-  std::string path;          // "<Keyboard>/shift"; for a composite head its kind, "2DVector(mode=2)"
-  std::string action;        // name of the action it drives
-  std::string groups;        // binding groups, separated by ';' ("" = none)
+  std::string name;                // "" or, for composites and their parts, "2D Vector", "left", ...
+  std::string id;                  // identifier from the document ("" when it gives none)
+  std::string path;                // "<Keyboard>/shift"; for a composite head its kind, "2DVector(mode=2)"
+  std::string action;              // name of the action it drives
+  std::string groups;              // binding groups, separated by ';' ("" = none)
   bool isComposite = false;        // head of a composite; its parts follow it
   bool isPartOfComposite = false;  // one part of the composite before it
 
@@ -30,8 +30,8 @@ struct InputControlScheme {
     bool isOR = false;        // satisfied together with the requirement before it as alternatives
   };
 
-  std::string name;           // "Desktop"
-  std::string bindingGroup;   // group that a binding mask selects for this scheme
+  std::string name;          // "Desktop"
+  std::string bindingGroup;  // group that a binding mask selects for this scheme
   std::vector<DeviceRequirement> deviceRequirements;
 };
 

@@ -9,9 +9,7 @@
 
 namespace engine {
 
-float InputControl::magnitude() const {
-  return isScalar(kind()) ? std::fabs(value_.x) : glm::length(value_);
-}
+float InputControl::magnitude() const { return isScalar(kind()) ? std::fabs(value_.x) : glm::length(value_); }
 
 InputDevice::InputDevice(const DeviceLayout& layout, std::string name, bool emulated, int id)
     : layout_(&layout), emulated_(emulated), id_(id) {
@@ -57,7 +55,8 @@ void InputDevice::setValue(std::string_view controlName, Vec2 value) { setValue(
 
 void InputDevice::write(InputControl& control, Vec2 value) {
   if (control.device_ != this) {
-    throw EngineError("The control '" + std::string(control.name()) + "' belongs to another device than '" + name() + "'");
+    throw EngineError("The control '" + std::string(control.name()) + "' belongs to another device than '" + name() +
+                      "'");
   }
   if (!std::isfinite(value.x) || !std::isfinite(value.y)) {
     throw EngineError("The value written to '" + std::string(control.name()) + "' is not a finite number");

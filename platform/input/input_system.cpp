@@ -4,10 +4,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/core/window_events.h"
 #include "platform/input/control_path.h"
 #include "platform/input/input_action_asset.h"
-#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -47,7 +47,8 @@ void InputSystem::removeDevice(InputDevice& device) {
 InputDevice& InputSystem::emulatedDevice(const DeviceLayout& layout) {
   InputDevice*& slot = &layout == &keyboardLayout() ? emulatedKeyboard_ : emulatedGamepad_;
   if (!slot) {
-    devices_.push_back(std::make_unique<InputDevice>(layout, "Emulated " + std::string(layout.name), true, nextDeviceId_++));
+    devices_.push_back(
+        std::make_unique<InputDevice>(layout, "Emulated " + std::string(layout.name), true, nextDeviceId_++));
     slot = devices_.back().get();
     slot->system_ = this;
     devicesChanged();

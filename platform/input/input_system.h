@@ -31,7 +31,8 @@ class WindowEvents;
 
 class InputSystem final : public FrameSystem {
  public:
-  // The scene's input system: `of` finds it or throws EngineError, `ensure` makes it on first use (listening to the scene's window events).
+  // The scene's input system: `of` finds it or throws EngineError, `ensure` makes it on first use (listening to the
+  // scene's window events).
   static InputSystem& of(const Scene& scene);
   static InputSystem& ensure(Scene& scene);
   // A system with one real keyboard and no gamepad.
@@ -115,7 +116,7 @@ class InputSystem final : public FrameSystem {
     int instanceId;
     void* controller;  // the SDL game controller, when this system opened it
     InputDevice* device;
-    Vec2 rawLeft{0.0f};   // stick deflections before the dead zone (y up)
+    Vec2 rawLeft{0.0f};  // stick deflections before the dead zone (y up)
     Vec2 rawRight{0.0f};
   };
 
@@ -139,8 +140,8 @@ class InputSystem final : public FrameSystem {
   std::vector<Pad> pads_;
   CaptureHandler capture_;
   std::vector<BindingOverride> overrides_;
-  std::vector<ControlPath> overridePaths_;           // overrides_[i].overridePath, parsed
-  std::vector<InputActionAsset*> assets_;            // null entries were detached while dispatching
+  std::vector<ControlPath> overridePaths_;             // overrides_[i].overridePath, parsed
+  std::vector<InputActionAsset*> assets_;              // null entries were detached while dispatching
   std::vector<std::unique_ptr<InputDevice>> retired_;  // removed while dispatching; freed after
   int dispatching_ = 0;
   int nextDeviceId_ = 1;

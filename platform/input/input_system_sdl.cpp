@@ -21,23 +21,57 @@ struct KeyName {
 
 // Keys by physical position, so that A and D sit under the same fingers on every keyboard layout.
 constexpr auto kKeys = std::to_array<KeyName>({
-    {SDL_SCANCODE_A, "a"}, {SDL_SCANCODE_B, "b"}, {SDL_SCANCODE_C, "c"}, {SDL_SCANCODE_D, "d"},
-    {SDL_SCANCODE_E, "e"}, {SDL_SCANCODE_F, "f"}, {SDL_SCANCODE_G, "g"}, {SDL_SCANCODE_H, "h"},
-    {SDL_SCANCODE_I, "i"}, {SDL_SCANCODE_J, "j"}, {SDL_SCANCODE_K, "k"}, {SDL_SCANCODE_L, "l"},
-    {SDL_SCANCODE_M, "m"}, {SDL_SCANCODE_N, "n"}, {SDL_SCANCODE_O, "o"}, {SDL_SCANCODE_P, "p"},
-    {SDL_SCANCODE_Q, "q"}, {SDL_SCANCODE_R, "r"}, {SDL_SCANCODE_S, "s"}, {SDL_SCANCODE_T, "t"},
-    {SDL_SCANCODE_U, "u"}, {SDL_SCANCODE_V, "v"}, {SDL_SCANCODE_W, "w"}, {SDL_SCANCODE_X, "x"},
-    {SDL_SCANCODE_Y, "y"}, {SDL_SCANCODE_Z, "z"},
-    {SDL_SCANCODE_1, "1"}, {SDL_SCANCODE_2, "2"}, {SDL_SCANCODE_3, "3"}, {SDL_SCANCODE_4, "4"},
-    {SDL_SCANCODE_5, "5"}, {SDL_SCANCODE_6, "6"}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_8, "8"},
-    {SDL_SCANCODE_9, "9"}, {SDL_SCANCODE_0, "0"},
-    {SDL_SCANCODE_SPACE, "space"}, {SDL_SCANCODE_RETURN, "enter"}, {SDL_SCANCODE_ESCAPE, "escape"},
-    {SDL_SCANCODE_TAB, "tab"}, {SDL_SCANCODE_BACKSPACE, "backspace"},
-    {SDL_SCANCODE_UP, "upArrow"}, {SDL_SCANCODE_DOWN, "downArrow"}, {SDL_SCANCODE_LEFT, "leftArrow"},
+    {SDL_SCANCODE_A, "a"},
+    {SDL_SCANCODE_B, "b"},
+    {SDL_SCANCODE_C, "c"},
+    {SDL_SCANCODE_D, "d"},
+    {SDL_SCANCODE_E, "e"},
+    {SDL_SCANCODE_F, "f"},
+    {SDL_SCANCODE_G, "g"},
+    {SDL_SCANCODE_H, "h"},
+    {SDL_SCANCODE_I, "i"},
+    {SDL_SCANCODE_J, "j"},
+    {SDL_SCANCODE_K, "k"},
+    {SDL_SCANCODE_L, "l"},
+    {SDL_SCANCODE_M, "m"},
+    {SDL_SCANCODE_N, "n"},
+    {SDL_SCANCODE_O, "o"},
+    {SDL_SCANCODE_P, "p"},
+    {SDL_SCANCODE_Q, "q"},
+    {SDL_SCANCODE_R, "r"},
+    {SDL_SCANCODE_S, "s"},
+    {SDL_SCANCODE_T, "t"},
+    {SDL_SCANCODE_U, "u"},
+    {SDL_SCANCODE_V, "v"},
+    {SDL_SCANCODE_W, "w"},
+    {SDL_SCANCODE_X, "x"},
+    {SDL_SCANCODE_Y, "y"},
+    {SDL_SCANCODE_Z, "z"},
+    {SDL_SCANCODE_1, "1"},
+    {SDL_SCANCODE_2, "2"},
+    {SDL_SCANCODE_3, "3"},
+    {SDL_SCANCODE_4, "4"},
+    {SDL_SCANCODE_5, "5"},
+    {SDL_SCANCODE_6, "6"},
+    {SDL_SCANCODE_7, "7"},
+    {SDL_SCANCODE_8, "8"},
+    {SDL_SCANCODE_9, "9"},
+    {SDL_SCANCODE_0, "0"},
+    {SDL_SCANCODE_SPACE, "space"},
+    {SDL_SCANCODE_RETURN, "enter"},
+    {SDL_SCANCODE_ESCAPE, "escape"},
+    {SDL_SCANCODE_TAB, "tab"},
+    {SDL_SCANCODE_BACKSPACE, "backspace"},
+    {SDL_SCANCODE_UP, "upArrow"},
+    {SDL_SCANCODE_DOWN, "downArrow"},
+    {SDL_SCANCODE_LEFT, "leftArrow"},
     {SDL_SCANCODE_RIGHT, "rightArrow"},
-    {SDL_SCANCODE_LSHIFT, "leftShift"}, {SDL_SCANCODE_RSHIFT, "rightShift"},
-    {SDL_SCANCODE_LCTRL, "leftCtrl"}, {SDL_SCANCODE_RCTRL, "rightCtrl"},
-    {SDL_SCANCODE_LALT, "leftAlt"}, {SDL_SCANCODE_RALT, "rightAlt"},
+    {SDL_SCANCODE_LSHIFT, "leftShift"},
+    {SDL_SCANCODE_RSHIFT, "rightShift"},
+    {SDL_SCANCODE_LCTRL, "leftCtrl"},
+    {SDL_SCANCODE_RCTRL, "rightCtrl"},
+    {SDL_SCANCODE_LALT, "leftAlt"},
+    {SDL_SCANCODE_RALT, "rightAlt"},
 });
 
 struct ButtonName {
@@ -47,13 +81,20 @@ struct ButtonName {
 
 // SDL names buttons by the positions of a common layout: A is the bottom face button, B the right one.
 constexpr auto kButtons = std::to_array<ButtonName>({
-    {SDL_CONTROLLER_BUTTON_A, "buttonSouth"}, {SDL_CONTROLLER_BUTTON_B, "buttonEast"},
-    {SDL_CONTROLLER_BUTTON_X, "buttonWest"}, {SDL_CONTROLLER_BUTTON_Y, "buttonNorth"},
-    {SDL_CONTROLLER_BUTTON_BACK, "select"}, {SDL_CONTROLLER_BUTTON_START, "start"},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "leftStickPress"}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "rightStickPress"},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "leftShoulder"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "rightShoulder"},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, "dpadUp"}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "dpadDown"},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "dpadLeft"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpadRight"},
+    {SDL_CONTROLLER_BUTTON_A, "buttonSouth"},
+    {SDL_CONTROLLER_BUTTON_B, "buttonEast"},
+    {SDL_CONTROLLER_BUTTON_X, "buttonWest"},
+    {SDL_CONTROLLER_BUTTON_Y, "buttonNorth"},
+    {SDL_CONTROLLER_BUTTON_BACK, "select"},
+    {SDL_CONTROLLER_BUTTON_START, "start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "leftStickPress"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "rightStickPress"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "leftShoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "rightShoulder"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "dpadUp"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "dpadDown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "dpadLeft"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "dpadRight"},
 });
 
 float axisFraction(int value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
@@ -75,12 +116,8 @@ void InputSystem::handleEvent(const SDL_Event& event) {
       // Keys released while another window has the focus never reach us.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard_->releaseAll();
       break;
-    case SDL_CONTROLLERDEVICEADDED:
-      onControllerAdded(event.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      disconnectGamepad(event.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: onControllerAdded(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: disconnectGamepad(event.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION:
       if (Pad* pad = findPad(event.caxis.which)) onControllerAxis(*pad, event.caxis.axis, event.caxis.value);
       break;
@@ -90,8 +127,7 @@ void InputSystem::handleEvent(const SDL_Event& event) {
         onControllerButton(*pad, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -103,14 +139,9 @@ void InputSystem::onControllerAxis(Pad& pad, int axis, int value) {
     case SDL_CONTROLLER_AXIS_LEFTY: pad.rawLeft.y = -axisFraction(value); break;  // SDL's y points down
     case SDL_CONTROLLER_AXIS_RIGHTX: pad.rawRight.x = axisFraction(value); break;
     case SDL_CONTROLLER_AXIS_RIGHTY: pad.rawRight.y = -axisFraction(value); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-      device.setValue("leftTrigger", std::max(axisFraction(value), 0.0f));
-      return;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      device.setValue("rightTrigger", std::max(axisFraction(value), 0.0f));
-      return;
-    default:
-      return;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: device.setValue("leftTrigger", std::max(axisFraction(value), 0.0f)); return;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: device.setValue("rightTrigger", std::max(axisFraction(value), 0.0f)); return;
+    default: return;
   }
   const bool left = axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY;
   const Vec2 raw = left ? pad.rawLeft : pad.rawRight;

@@ -10,9 +10,7 @@ Plane::Plane(const Vec3& n, const Vec3& point) {
   distance = -glm::dot(normal, point);
 }
 
-Plane Plane::fromPoints(const Vec3& a, const Vec3& b, const Vec3& c) {
-  return Plane(glm::cross(b - a, c - a), a);
-}
+Plane Plane::fromPoints(const Vec3& a, const Vec3& b, const Vec3& c) { return Plane(glm::cross(b - a, c - a), a); }
 
 float Plane::signedDistance(const Vec3& point) const { return glm::dot(normal, point) + distance; }
 

@@ -96,8 +96,8 @@ void ConvexMeshCollider::describeShape(detail::ShapeBuilder& builder) const {
     ok = volume;
   }
   if (!ok) {
-    Log::error("Physics: a convex mesh needs at least 4 finite points that span a volume; '" +
-               gameObject().name() + "' has no shape");
+    Log::error("Physics: a convex mesh needs at least 4 finite points that span a volume; '" + gameObject().name() +
+               "' has no shape");
     return;
   }
   builder.convex(points_);

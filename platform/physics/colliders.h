@@ -98,11 +98,11 @@ class TriangleMeshCollider final : public Collider {
 class HeightfieldCollider final : public Collider {
  public:
   struct Grid {
-    int columns = 0;            // grid points along x, >= 2
-    int rows = 0;               // grid points along z, >= 2
-    float cellSpacing = 1.0f;   // (m) between neighbouring points, > 0
-    std::vector<float> heights; // (m) row-major, columns * rows values
-    Vec3 origin{0.0f};          // (m) position of point (0, 0) at height 0, object frame
+    int columns = 0;             // grid points along x, >= 2
+    int rows = 0;                // grid points along z, >= 2
+    float cellSpacing = 1.0f;    // (m) between neighbouring points, > 0
+    std::vector<float> heights;  // (m) row-major, columns * rows values
+    Vec3 origin{0.0f};           // (m) position of point (0, 0) at height 0, object frame
   };
 
   const Grid& grid() const { return grid_; }

@@ -60,8 +60,8 @@ class Collider : public Component {
 
 // One point of a contact manifold, in world space.
 struct ContactPoint {
-  Vec3 point{0.0f};   // (m) on the other collider's surface
-  Vec3 normal{0.0f};  // unit, pointing from the other collider towards this one
+  Vec3 point{0.0f};         // (m) on the other collider's surface
+  Vec3 normal{0.0f};        // unit, pointing from the other collider towards this one
   float separation = 0.0f;  // (m) negative while penetrating
 };
 

@@ -25,7 +25,8 @@ std::string someDirection(const Vec3& v) {
 // An angle (degrees) that content sets, checked with its place in the file.
 template <class J>
 void angleProperty(TypeRegistry::Builder<J>& builder, const char* name, float J::*member, std::string (*check)(float)) {
-  builder.property(name, [member](const J& j) { return j.*member; }, [member](J& j, float v) { j.*member = v; }, check);
+  builder.property(
+      name, [member](const J& j) { return j.*member; }, [member](J& j, float v) { j.*member = v; }, check);
 }
 
 }  // namespace
@@ -35,9 +36,11 @@ void registerJointTypes(TypeRegistry& registry) {
   registry.add<Joint>("Joint")
       .field("connectedBody", &Joint::connectedBody)
       .field("anchor", &Joint::anchor)
-      .property("axis", [](const Joint& j) { return j.axis; }, [](Joint& j, const Vec3& v) { j.axis = v; }, someDirection)
-      .property("swingAxis", [](const Joint& j) { return j.swingAxis; },
-                [](Joint& j, const Vec3& v) { j.swingAxis = v; }, someDirection)
+      .property(
+          "axis", [](const Joint& j) { return j.axis; }, [](Joint& j, const Vec3& v) { j.axis = v; }, someDirection)
+      .property(
+          "swingAxis", [](const Joint& j) { return j.swingAxis; }, [](Joint& j, const Vec3& v) { j.swingAxis = v; },
+          someDirection)
       .field("restFromStartingPose", &Joint::restFromStartingPose);
   auto cone = registry.add<ConeTwistJoint, Joint>("ConeTwistJoint");
   angleProperty(cone, "swingLimit1", &ConeTwistJoint::swingLimit1, halfTurn);

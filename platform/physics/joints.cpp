@@ -32,7 +32,8 @@ void splitTwist(const Quat& q, int axis, float& twistRadians, Quat& swing) {
 }
 
 detail::JointFrames::Kind kindOf(const Joint& joint) {
-  return dynamic_cast<const HingeJoint*>(&joint) ? detail::JointFrames::Kind::Hinge : detail::JointFrames::Kind::ConeTwist;
+  return dynamic_cast<const HingeJoint*>(&joint) ? detail::JointFrames::Kind::Hinge
+                                                 : detail::JointFrames::Kind::ConeTwist;
 }
 
 }  // namespace

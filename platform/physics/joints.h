@@ -25,7 +25,7 @@ class PhysicsWorld;
 namespace detail {
 class JointSet;
 struct JointFrames;
-}
+}  // namespace detail
 
 class Joint : public Component {
  public:
@@ -66,10 +66,10 @@ class Joint : public Component {
   void captureRest();
 
   bool restCaptured_ = false;
-  Vec3 restPosition_{0.0f};             // this object's origin in the connected object's frame (m)
-  Quat restRotation_{1.0f, 0, 0, 0};    // this object's rotation in the connected object's frame
+  Vec3 restPosition_{0.0f};                   // this object's origin in the connected object's frame (m)
+  Quat restRotation_{1.0f, 0, 0, 0};          // this object's rotation in the connected object's frame
   const Rigidbody* restConnected_ = nullptr;  // the body the rest pose was taken against
-  PhysicsWorld* world_ = nullptr;       // set while registered
+  PhysicsWorld* world_ = nullptr;             // set while registered
 };
 
 // Shoulders, hips, neck and spine: `axis` may swing inside an elliptical cone and twist about itself.

@@ -54,8 +54,9 @@ void registerPhysicsTypes(TypeRegistry& registry) {
   registry.add<Collider>("Collider")
       .method("SetTrigger", &Collider::setTrigger)
       .property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
-      .property("material", [](const Collider& c) { return Ref<PhysicsMaterial>(c.material()); },
-                [](Collider& c, const Ref<PhysicsMaterial>& m) { c.setMaterial(m.get()); });
+      .property(
+          "material", [](const Collider& c) { return Ref<PhysicsMaterial>(c.material()); },
+          [](Collider& c, const Ref<PhysicsMaterial>& m) { c.setMaterial(m.get()); });
   registry.add<BoxCollider, Collider>("BoxCollider")
       .property("center", &BoxCollider::center, &BoxCollider::setCenter, ranges::kOffset)
       .property("size", &BoxCollider::size, &BoxCollider::setSize, ranges::kLength);

@@ -8,12 +8,12 @@
 
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
+#include "platform/core/system_order.h"
 #include "platform/math/vectors.h"
 #include "platform/physics/internal/bullet_convert.h"
 #include "platform/physics/internal/continuous_collision.h"
 #include "platform/physics/internal/world_impl.h"
 #include "platform/physics/physics_material.h"
-#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -44,7 +44,8 @@ btTransform shift(const Vec3& offset) { return btTransform(btQuaternion::getIden
 
 const ColliderRecord* recordAt(const btCollisionObject* object, int childIndex) {
   if (!object) return nullptr;
-  if (object->getUserIndex() == detail::kColliderObject) return static_cast<const ColliderRecord*>(object->getUserPointer());
+  if (object->getUserIndex() == detail::kColliderObject)
+    return static_cast<const ColliderRecord*>(object->getUserPointer());
   if (object->getUserIndex() == detail::kBodyObject) {
     const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
     if (childIndex >= 0 && childIndex < static_cast<int>(body->children.size())) return body->children[childIndex];
@@ -65,16 +66,18 @@ float combinedFriction(const btManifoldPoint& point, const btCollisionObject* a,
   materialOf(recordAt(a, point.m_index0), stickA, slideA);
   materialOf(recordAt(b, point.m_index1), stickB, slideB);
   btVector3 va(0, 0, 0), vb(0, 0, 0);
-  if (const btRigidBody* ra = btRigidBody::upcast(a)) va = ra->getVelocityInLocalPoint(point.getPositionWorldOnA() - ra->getCenterOfMassPosition());
-  if (const btRigidBody* rb = btRigidBody::upcast(b)) vb = rb->getVelocityInLocalPoint(point.getPositionWorldOnB() - rb->getCenterOfMassPosition());
+  if (const btRigidBody* ra = btRigidBody::upcast(a))
+    va = ra->getVelocityInLocalPoint(point.getPositionWorldOnA() - ra->getCenterOfMassPosition());
+  if (const btRigidBody* rb = btRigidBody::upcast(b))
+    vb = rb->getVelocityInLocalPoint(point.getPositionWorldOnB() - rb->getCenterOfMassPosition());
   btVector3 relative = va - vb;
   relative -= point.m_normalWorldOnB * relative.dot(point.m_normalWorldOnB);
   const bool sticking = relative.length2() < kStickSpeed * kStickSpeed;
   return sticking ? 0.5f * (stickA + stickB) : 0.5f * (slideA + slideB);
 }
 
-bool onContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
-                    int, int) {
+bool onContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                    const btCollisionObjectWrapper* b, int, int) {
   point.m_combinedFriction = combinedFriction(point, a->getCollisionObject(), b->getCollisionObject());
   point.m_combinedRestitution = 0.0f;
   return true;
@@ -219,7 +222,8 @@ void PhysicsWorld::Impl::buildStandalone(ColliderRecord& record) {
   object->setCollisionFlags(flags);
   const bool onBody = record.owner != nullptr;
   const int group = record.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
-  const int mask = onBody ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  const int mask =
+      onBody ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   world.addCollisionObject(object.get(), group, mask);
   record.standalone = std::move(object);
   record.poseStamp = detail::poseStamp(collider.transform());
@@ -294,7 +298,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
 
   Transform& bodyT = body.transform();
   if (!isFinite(bodyT.position()) || !isFinite(bodyT.rotation())) {
-    Log::error("Physics: refused a non-finite pose of '" + body.gameObject().name() + "'; the body starts at the origin");
+    Log::error("Physics: refused a non-finite pose of '" + body.gameObject().name() +
+               "'; the body starts at the origin");
     bodyT.setPositionAndRotation(Vec3(0.0f), identityRotation());
   }
   const btTransform bodyPose = objectPose(bodyT);
@@ -313,7 +318,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& record) {
   // Mass split by volume; centre and moments from the children, unless the game set them.
   const float mass = body.mass_;
   auto childMass = [&](const ColliderRecord* c) {
-    return totalVolume > 0.0f ? mass * c->shape->volume / totalVolume : mass / static_cast<float>(record.children.size());
+    return totalVolume > 0.0f ? mass * c->shape->volume / totalVolume
+                              : mass / static_cast<float>(record.children.size());
   };
   Vec3 com(0.0f);
   for (const ColliderRecord* c : record.children) com += childMass(c) * fromBt(c->localToOwner.getOrigin());
@@ -423,7 +429,8 @@ void PhysicsWorld::Impl::syncPoses() {
         if (!body.kinematic_) rigid.setInterpolationWorldTransform(pose);
         record->lastFinitePose = toBt(p, q);
       } else {
-        Log::error("Physics: refused a non-finite pose of '" + body.gameObject().name() + "'; the body stays where it was");
+        Log::error("Physics: refused a non-finite pose of '" + body.gameObject().name() +
+                   "'; the body stays where it was");
         const btTransform pose = rigid.getWorldTransform() * shift(-record->appliedCenterOfMass);
         body.transform().setPositionAndRotation(fromBt(pose.getOrigin()), fromBt(pose.getRotation()));
       }
@@ -442,7 +449,8 @@ void PhysicsWorld::Impl::syncPoses() {
                               (moved.getOrigin() - c.localToOwner.getOrigin()).length2() < 1e-12f;
       c.localToOwner = moved;
       if (sameSphere) continue;
-      record->compound->updateChildTransform(static_cast<int>(i), shift(-record->appliedCenterOfMass) * c.localToOwner, false);
+      record->compound->updateChildTransform(static_cast<int>(i), shift(-record->appliedCenterOfMass) * c.localToOwner,
+                                             false);
       childMoved = true;
     }
     if (childMoved) record->compound->recalculateLocalAabb();
@@ -578,8 +586,10 @@ void PhysicsWorld::Impl::collectPairs() {
         const btRigidBody* bodyA = btRigidBody::upcast(swapped ? m->getBody1() : m->getBody0());
         const btRigidBody* bodyB = btRigidBody::upcast(swapped ? m->getBody0() : m->getBody1());
         const btVector3 at = point.getPositionWorldOnB();
-        const btVector3 va = bodyA ? bodyA->getVelocityInLocalPoint(at - bodyA->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-        const btVector3 vb = bodyB ? bodyB->getVelocityInLocalPoint(at - bodyB->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+        const btVector3 va =
+            bodyA ? bodyA->getVelocityInLocalPoint(at - bodyA->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+        const btVector3 vb =
+            bodyB ? bodyB->getVelocityInLocalPoint(at - bodyB->getCenterOfMassPosition()) : btVector3(0, 0, 0);
         fresh.relativeVelocity = fromBt(va - vb);
         current.push_back(fresh);
         pair = &current.back();
@@ -615,9 +625,15 @@ void notify(const PhysicsWorld::Impl::Pair& pair, bool selfIsA, Phase phase) {
       if (!target || !other->collider) continue;
       Collider& otherCollider = *other->collider;
       switch (phase) {
-        case Phase::Enter: forEachLiveComponent(*target, "OnTriggerEnter", [&](Component& c) { c.onTriggerEnter(otherCollider); }); break;
-        case Phase::Stay: forEachLiveComponent(*target, "OnTriggerStay", [&](Component& c) { c.onTriggerStay(otherCollider); }); break;
-        case Phase::Exit: forEachLiveComponent(*target, "OnTriggerExit", [&](Component& c) { c.onTriggerExit(otherCollider); }); break;
+        case Phase::Enter:
+          forEachLiveComponent(*target, "OnTriggerEnter", [&](Component& c) { c.onTriggerEnter(otherCollider); });
+          break;
+        case Phase::Stay:
+          forEachLiveComponent(*target, "OnTriggerStay", [&](Component& c) { c.onTriggerStay(otherCollider); });
+          break;
+        case Phase::Exit:
+          forEachLiveComponent(*target, "OnTriggerExit", [&](Component& c) { c.onTriggerExit(otherCollider); });
+          break;
       }
     }
     return;
@@ -639,9 +655,15 @@ void notify(const PhysicsWorld::Impl::Pair& pair, bool selfIsA, Phase phase) {
   for (GameObject* target : targets) {
     if (!target || !collision.collider->isAlive()) continue;
     switch (phase) {
-      case Phase::Enter: forEachLiveComponent(*target, "OnCollisionEnter", [&](Component& c) { c.onCollisionEnter(collision); }); break;
-      case Phase::Stay: forEachLiveComponent(*target, "OnCollisionStay", [&](Component& c) { c.onCollisionStay(collision); }); break;
-      case Phase::Exit: forEachLiveComponent(*target, "OnCollisionExit", [&](Component& c) { c.onCollisionExit(collision); }); break;
+      case Phase::Enter:
+        forEachLiveComponent(*target, "OnCollisionEnter", [&](Component& c) { c.onCollisionEnter(collision); });
+        break;
+      case Phase::Stay:
+        forEachLiveComponent(*target, "OnCollisionStay", [&](Component& c) { c.onCollisionStay(collision); });
+        break;
+      case Phase::Exit:
+        forEachLiveComponent(*target, "OnCollisionExit", [&](Component& c) { c.onCollisionExit(collision); });
+        break;
     }
   }
 }
@@ -743,7 +765,8 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
 
 void PhysicsWorld::ignoreCollisions(const Rigidbody& a, const Rigidbody& b, bool ignore) {
   auto& pairs = impl_->ignoredPairs;
-  std::erase_if(pairs, [&](const auto& p) { return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a); });
+  std::erase_if(pairs,
+                [&](const auto& p) { return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a); });
   if (ignore) pairs.emplace_back(&a, &b);
   if (a.record_ && b.record_ && a.record_->rigid && b.record_->rigid) {
     a.record_->rigid->setIgnoreCollisionCheck(b.record_->rigid.get(), ignore);
@@ -763,7 +786,8 @@ void PhysicsWorld::centerOfMassChanged(Rigidbody& body) {
   btRigidBody& rigid = *record->rigid;
   const btTransform objectPoseNow = rigid.getWorldTransform() * shift(-oldCom);
   for (std::size_t i = 0; i < record->children.size(); ++i) {
-    record->compound->updateChildTransform(static_cast<int>(i), shift(-newCom) * record->children[i]->localToOwner, false);
+    record->compound->updateChildTransform(static_cast<int>(i), shift(-newCom) * record->children[i]->localToOwner,
+                                           false);
   }
   record->compound->recalculateLocalAabb();
   const btTransform pose = objectPoseNow * shift(newCom);

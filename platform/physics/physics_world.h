@@ -20,11 +20,11 @@ class Rigidbody;
 
 // Closest hit of a ray.
 struct RaycastHit {
-  Vec3 point{0.0f};   // (m) world
-  Vec3 normal{0.0f};  // unit surface normal, world
-  float distance = 0.0f;          // (m) from the ray's origin
-  Collider* collider = nullptr;   // the collider hit
-  Rigidbody* rigidbody = nullptr; // its body, nullptr when static
+  Vec3 point{0.0f};                // (m) world
+  Vec3 normal{0.0f};               // unit surface normal, world
+  float distance = 0.0f;           // (m) from the ray's origin
+  Collider* collider = nullptr;    // the collider hit
+  Rigidbody* rigidbody = nullptr;  // its body, nullptr when static
 };
 
 class PhysicsWorld final : public FrameSystem {

@@ -23,7 +23,7 @@ class PhysicsWorld;
 namespace detail {
 struct BodyRecord;
 class JointSet;
-}
+}  // namespace detail
 
 class Rigidbody final : public Component {
  public:
@@ -103,8 +103,8 @@ class Rigidbody final : public Component {
 
   // Pending change of this step, in the body's own rates.
   struct Pending {
-    Vec3 linearAcceleration{0.0f};   // (m/s²)
-    Vec3 angularAcceleration{0.0f};  // (rad/s²), world
+    Vec3 linearAcceleration{0.0f};     // (m/s²)
+    Vec3 angularAcceleration{0.0f};    // (rad/s²), world
     Vec3 linearVelocityChange{0.0f};   // (m/s)
     Vec3 angularVelocityChange{0.0f};  // (rad/s), world
   };

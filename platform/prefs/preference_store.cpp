@@ -213,7 +213,8 @@ bool PreferenceStore::tryOpen(bool readOnly, std::string& reason, OpenFailure& f
     }
   }
 
-  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+  const int flags =
+      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   auto fail = [&](int code, const std::string& what) {
     reason = what.empty() ? std::string(sqlite3_errstr(code)) : what;
@@ -245,12 +246,17 @@ bool PreferenceStore::tryOpen(bool readOnly, std::string& reason, OpenFailure& f
   if (pages == 0 && readOnly) return true;  // an empty file: no preferences in it yet
   if (pages == 0) {
     // A new (or empty) file: make it ours in one transaction, so a crash cannot leave half a store.
-    const std::string create = "BEGIN IMMEDIATE;"
-                               "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-                               "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
-                               "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-                               " value NOT NULL) WITHOUT ROWID;"
-                               "COMMIT;";
+    const std::string create =
+        "BEGIN IMMEDIATE;"
+        "PRAGMA application_id = " +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) +
+        ";"
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+        " value NOT NULL) WITHOUT ROWID;"
+        "COMMIT;";
     if (!exec(db_, create.c_str(), error)) {
       const int failed = sqlite3_extended_errcode(db_);
       exec(db_, "ROLLBACK", error);
@@ -268,7 +274,8 @@ bool PreferenceStore::tryOpen(bool readOnly, std::string& reason, OpenFailure& f
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return fail(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!text || std::strcmp(text, "ok") != 0) return fail(SQLITE_CORRUPT, std::string("damaged: ") + (text ? text : "?"));
+    if (!text || std::strcmp(text, "ok") != 0)
+      return fail(SQLITE_CORRUPT, std::string("damaged: ") + (text ? text : "?"));
   }
 
   Statement rows(db_, "SELECT key, kind, value FROM preferences");
@@ -365,7 +372,8 @@ bool PreferenceStore::save() {
   auto abort = [&](const std::string& what) {
     std::string ignored;
     exec(db_, "ROLLBACK", ignored);
-    Log::error("Preference store '" + path_ + "' could not be saved (" + what + "); the changes are kept for the next save");
+    Log::error("Preference store '" + path_ + "' could not be saved (" + what +
+               "); the changes are kept for the next save");
     return false;
   };
   if (!exec(db_, "BEGIN IMMEDIATE", error)) return abort(error);

@@ -13,12 +13,12 @@
 namespace engine {
 
 struct Material {
-  Vec4 baseColor{1.0f};                     // RGB 0..1; alpha is unused (see opacity)
-  std::shared_ptr<const Texture> texture;   // multiplies the base colour; none = white
-  Vec2 textureScale{1.0f};                  // texture repeats per uv unit
-  float specular = 0.0f;                    // strength of the sun's highlight (0..1)
-  bool unlit = false;                       // ignore lighting and shadows (markers, emissive parts)
-  float opacity = 1.0f;                     // 0 (invisible) .. 1 (opaque); below 1 blends over what is behind
+  Vec4 baseColor{1.0f};                    // RGB 0..1; alpha is unused (see opacity)
+  std::shared_ptr<const Texture> texture;  // multiplies the base colour; none = white
+  Vec2 textureScale{1.0f};                 // texture repeats per uv unit
+  float specular = 0.0f;                   // strength of the sun's highlight (0..1)
+  bool unlit = false;                      // ignore lighting and shadows (markers, emissive parts)
+  float opacity = 1.0f;                    // 0 (invisible) .. 1 (opaque); below 1 blends over what is behind
 };
 
 }  // namespace engine

@@ -10,18 +10,18 @@
 namespace engine {
 
 struct TextureDescription {
-  std::string kind = "none";       // "none", "checker" or "road"
-  int size = 64;                   // checker: width and height (pixels)
-  int cells = 8;                   // checker: squares per side
-  Vec3 colorA{1.0f};               // checker: RGB 0..1
-  Vec3 colorB{0.5f, 0.5f, 0.5f};   // checker: RGB 0..1
+  std::string kind = "none";      // "none", "checker" or "road"
+  int size = 64;                  // checker: width and height (pixels)
+  int cells = 8;                  // checker: squares per side
+  Vec3 colorA{1.0f};              // checker: RGB 0..1
+  Vec3 colorB{0.5f, 0.5f, 0.5f};  // checker: RGB 0..1
 };
 
 struct MaterialDescription {
-  Vec4 baseColor{1.0f};      // RGB 0..1; alpha unused
+  Vec4 baseColor{1.0f};  // RGB 0..1; alpha unused
   TextureDescription texture;
-  Vec2 textureScale{1.0f};   // texture repeats per uv unit
-  float specular = 0.0f;     // 0..1
+  Vec2 textureScale{1.0f};  // texture repeats per uv unit
+  float specular = 0.0f;    // 0..1
   bool unlit = false;
   float opacity = 1.0f;  // 0..1; below 1 the surface is see-through
 };

@@ -11,10 +11,10 @@
 namespace engine {
 
 struct Vertex {
-  Vec3 position{0.0f};        // object space (m)
+  Vec3 position{0.0f};            // object space (m)
   Vec3 normal{0.0f, 1.0f, 0.0f};  // object space, unit length
-  Vec2 uv{0.0f};              // texture coordinates (texture repeats outside [0, 1])
-  Vec3 color{1.0f};           // multiplies the material colour (RGB, 0..1)
+  Vec2 uv{0.0f};                  // texture coordinates (texture repeats outside [0, 1])
+  Vec3 color{1.0f};               // multiplies the material colour (RGB, 0..1)
 };
 
 // Axis-aligned box in object space.

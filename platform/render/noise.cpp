@@ -13,7 +13,8 @@ float fractalNoise2(float x, float y, int octaves, int seed) {
   float frequency = 1.0f;
   float norm = 0.0f;
   for (int i = 0; i < octaves; ++i) {
-    sum += amplitude * stb_perlin_noise3_seed(x * frequency, y * frequency, 0.37f * static_cast<float>(i), 0, 0, 0, seed + i);
+    sum += amplitude *
+           stb_perlin_noise3_seed(x * frequency, y * frequency, 0.37f * static_cast<float>(i), 0, 0, 0, seed + i);
     norm += amplitude;
     amplitude *= 0.5f;
     frequency *= 2.0f;

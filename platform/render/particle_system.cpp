@@ -53,7 +53,8 @@ void ParticleSystem::play() {
     const float angle = random01() * 6.2831853f;
     const float speed = settings_.spreadSpeed * std::sqrt(random01());
     p.position = origin + Vec3(random01() - 0.5f, 0.0f, random01() - 0.5f) * 0.1f;
-    p.velocity = Vec3(std::cos(angle) * speed, settings_.riseSpeed * (0.7f + 0.6f * random01()), std::sin(angle) * speed);
+    p.velocity =
+        Vec3(std::cos(angle) * speed, settings_.riseSpeed * (0.7f + 0.6f * random01()), std::sin(angle) * speed);
     p.lifetime = settings_.lifetime * (1.0f + settings_.lifetimeJitter * (random01() * 2.0f - 1.0f));
     if (particles_.size() < capacity) {
       particles_.push_back(p);

@@ -16,25 +16,25 @@ namespace engine {
 
 // Editor settings of a particle system.
 struct ParticleSettings {
-  int maxParticles = 96;             // pool size
-  int burstCount = 6;                // particles per play
-  float burstInterval = 0.08f;       // plays closer together than this (s) emit nothing more
-  float lifetime = 1.4f;             // life of one particle (s)
-  float lifetimeJitter = 0.3f;       // lifetime varies by up to this fraction
-  float startSize = 0.25f;           // billboard width at birth (m)
-  float endSize = 1.3f;              // billboard width at death (m)
-  float riseSpeed = 0.7f;            // upward speed at birth (m/s)
-  float spreadSpeed = 0.6f;          // largest sideways speed at birth (m/s)
-  float drag = 1.2f;                 // speed lost per second, as a fraction
-  Vec3 color{0.86f, 0.85f, 0.82f};   // RGB 0..1
-  float startAlpha = 0.55f;          // opacity at birth (0..1), fading to 0 at death
-  std::uint32_t seed = 12345;        // makes the puffs' scatter repeatable
+  int maxParticles = 96;            // pool size
+  int burstCount = 6;               // particles per play
+  float burstInterval = 0.08f;      // plays closer together than this (s) emit nothing more
+  float lifetime = 1.4f;            // life of one particle (s)
+  float lifetimeJitter = 0.3f;      // lifetime varies by up to this fraction
+  float startSize = 0.25f;          // billboard width at birth (m)
+  float endSize = 1.3f;             // billboard width at death (m)
+  float riseSpeed = 0.7f;           // upward speed at birth (m/s)
+  float spreadSpeed = 0.6f;         // largest sideways speed at birth (m/s)
+  float drag = 1.2f;                // speed lost per second, as a fraction
+  Vec3 color{0.86f, 0.85f, 0.82f};  // RGB 0..1
+  float startAlpha = 0.55f;         // opacity at birth (0..1), fading to 0 at death
+  std::uint32_t seed = 12345;       // makes the puffs' scatter repeatable
 };
 
 struct Particle {
-  Vec3 position{0.0f};  // world (m)
-  Vec3 velocity{0.0f};  // world (m/s)
-  float age = 0.0f;     // (s)
+  Vec3 position{0.0f};    // world (m)
+  Vec3 velocity{0.0f};    // world (m/s)
+  float age = 0.0f;       // (s)
   float lifetime = 1.0f;  // (s)
 };
 

@@ -89,7 +89,8 @@ void pathFrames(const std::vector<Vec3>& path, const Vec3& up, std::vector<Vec3>
 
 void requirePath(const char* shape, const std::vector<Vec3>& path) {
   if (path.size() < 2) {
-    throw EngineError(std::string(shape) + ": the path needs at least 2 points (got " + std::to_string(path.size()) + ")");
+    throw EngineError(std::string(shape) + ": the path needs at least 2 points (got " + std::to_string(path.size()) +
+                      ")");
   }
 }
 

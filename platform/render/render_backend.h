@@ -24,11 +24,11 @@ struct FrameStats {
 };
 
 struct FrameInput {
-  int widthPixels = 0;   // drawable size
+  int widthPixels = 0;  // drawable size
   int heightPixels = 0;
   QualitySettings quality;
   const Environment* environment = nullptr;
-  const std::vector<MeshRenderer*>* meshes = nullptr;      // enabled, on active objects
+  const std::vector<MeshRenderer*>* meshes = nullptr;       // enabled, on active objects
   const std::vector<ParticleSystem*>* particles = nullptr;  // enabled, on active objects
 };
 
@@ -38,7 +38,7 @@ struct CameraView {
   Mat4 projection{1.0f};  // camera frame to GL clip space
   Vec3 position{0.0f};    // world (m)
   ViewportRect viewport;
-  float farClip = 1000.0f;  // (m)
+  float farClip = 1000.0f;     // (m)
   bool invertCulling = false;  // draw the faces that wind clockwise on screen instead
 };
 

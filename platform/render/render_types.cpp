@@ -17,7 +17,7 @@ namespace {
 
 // What a content file sets to give a terrain its hills: the grid and the noise it is filled from.
 struct TerrainGeneration {
-  int samples = 65;    // grid points per side (2 to 1025)
+  int samples = 65;     // grid points per side (2 to 1025)
   float size = 128.0f;  // side of the square (m)
   TerrainNoise noise;
 };
@@ -118,11 +118,13 @@ void registerRenderTypes(TypeRegistry& registry) {
   // The mesh is generated when the description is set; the renderer keeps only the mesh, so the
   // description reads back as the default one.
   registry.add<MeshRenderer>("MeshRenderer")
-      .property("mesh", [](const MeshRenderer&) { return MeshDescription{}; },
-                [](MeshRenderer& r, const MeshDescription& d) { r.setMesh(buildMesh(d)); }, meshDescriptionProblem)
-      .property("material", [](const MeshRenderer& r) { return describeMaterial(r.material()); },
-                [](MeshRenderer& r, const MaterialDescription& d) { r.setMaterial(buildMaterial(d)); },
-                materialDescriptionProblem)
+      .property(
+          "mesh", [](const MeshRenderer&) { return MeshDescription{}; },
+          [](MeshRenderer& r, const MeshDescription& d) { r.setMesh(buildMesh(d)); }, meshDescriptionProblem)
+      .property(
+          "material", [](const MeshRenderer& r) { return describeMaterial(r.material()); },
+          [](MeshRenderer& r, const MaterialDescription& d) { r.setMaterial(buildMaterial(d)); },
+          materialDescriptionProblem)
       .property("castShadows", &MeshRenderer::castShadows, &MeshRenderer::setCastShadows);
   registry.add<Terrain>("Terrain")
       .property(

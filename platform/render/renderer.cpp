@@ -5,11 +5,11 @@
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/core/window_events.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/core/system_order.h"
 
 namespace engine {
 namespace {

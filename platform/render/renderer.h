@@ -27,7 +27,8 @@ class ParticleSystem;
 
 class Renderer final : public FrameSystem {
  public:
-  // The scene's renderer: `of` finds it or throws EngineError, `ensure` makes it on first use (null back end, a frame system).
+  // The scene's renderer: `of` finds it or throws EngineError, `ensure` makes it on first use (null back end, a frame
+  // system).
   static Renderer& of(const Scene& scene);
   static Renderer& ensure(Scene& scene);
   using CameraCallback = std::function<void(Camera&)>;

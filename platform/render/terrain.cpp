@@ -16,7 +16,8 @@ void Terrain::setHeightfield(Heightfield field) {
   if (field.samplesX < 2 || field.samplesZ < 2 ||
       field.heights.size() != static_cast<std::size_t>(field.samplesX) * static_cast<std::size_t>(field.samplesZ) ||
       !(field.spacing > 0.0f)) {
-    throw EngineError("Terrain: a heightfield needs at least 2 x 2 samples, one height per sample and a positive spacing");
+    throw EngineError(
+        "Terrain: a heightfield needs at least 2 x 2 samples, one height per sample and a positive spacing");
   }
   field_ = std::move(field);
   rebuild();
@@ -29,7 +30,8 @@ void Terrain::generate(int samples, float size, const TerrainNoise& noise) {
     for (int x = 0; x < samples; ++x) {
       const float wx = static_cast<float>(x) * field.spacing;
       const float wz = static_cast<float>(z) * field.spacing;
-      field.at(x, z) = noise.baseHeight + noise.amplitude * fractalNoise2(wx / feature, wz / feature, noise.octaves, noise.seed);
+      field.at(x, z) =
+          noise.baseHeight + noise.amplitude * fractalNoise2(wx / feature, wz / feature, noise.octaves, noise.seed);
     }
   }
   setHeightfield(std::move(field));
@@ -40,7 +42,8 @@ void Terrain::flattenAlong(const std::vector<Vec3>& path, float halfWidth, float
   const Vec3 origin = transform().position();
   for (int z = 0; z < field_.samplesZ; ++z) {
     for (int x = 0; x < field_.samplesX; ++x) {
-      const Vec2 p(origin.x + static_cast<float>(x) * field_.spacing, origin.z + static_cast<float>(z) * field_.spacing);
+      const Vec2 p(origin.x + static_cast<float>(x) * field_.spacing,
+                   origin.z + static_cast<float>(z) * field_.spacing);
       float bestDistance = 1e30f;
       float pathHeight = 0.0f;
       for (std::size_t i = 0; i + 1 < path.size(); ++i) {

@@ -19,11 +19,11 @@ class MeshRenderer;
 
 // Rolling hills from fractal noise.
 struct TerrainNoise {
-  float baseHeight = 0.0f;      // height of the mean surface (m)
-  float amplitude = 12.0f;      // largest rise or dip from it (m)
-  float featureSize = 70.0f;    // width of the largest hills (m)
-  int octaves = 4;              // finer detail layers
-  int seed = 7;                 // picks the landscape
+  float baseHeight = 0.0f;    // height of the mean surface (m)
+  float amplitude = 12.0f;    // largest rise or dip from it (m)
+  float featureSize = 70.0f;  // width of the largest hills (m)
+  int octaves = 4;            // finer detail layers
+  int seed = 7;               // picks the landscape
 };
 
 class Terrain : public Component {

@@ -36,7 +36,8 @@ Texture Texture::solid(int width, int height, const Vec3& color) {
 
 void Texture::setPixel(int x, int y, const Vec4& color) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   rgba[i] = toByte(color.x);
   rgba[i + 1] = toByte(color.y);
   rgba[i + 2] = toByte(color.z);

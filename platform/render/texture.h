@@ -9,10 +9,10 @@
 namespace engine {
 
 struct Texture {
-  int width = 0;                     // pixels
-  int height = 0;                    // pixels
-  std::vector<std::uint8_t> rgba;    // width * height * 4 bytes, first row at the bottom (v = 0)
-  bool repeat = true;                // wrap around outside 0..1 (otherwise clamp to the edge)
+  int width = 0;                   // pixels
+  int height = 0;                  // pixels
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, first row at the bottom (v = 0)
+  bool repeat = true;              // wrap around outside 0..1 (otherwise clamp to the edge)
 
   // An opaque texture of one colour; throws EngineError for a size below 1 x 1.
   static Texture solid(int width, int height, const Vec3& color);

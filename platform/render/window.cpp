@@ -55,7 +55,7 @@ Window::Window(const WindowOptions& options) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw EngineError(std::string(options.gl == GlFlavour::Es ? "Cannot create an OpenGL ES 3.0 context: "
-                                                             : "Cannot create an OpenGL 3.3 core context: ") +
+                                                              : "Cannot create an OpenGL 3.3 core context: ") +
                       reason);
   }
   SDL_GL_MakeCurrent(window_, context_);
@@ -85,9 +85,7 @@ void Window::pollEvents(const std::function<void(const SDL_Event&)>& handler) {
   }
 }
 
-bool Window::minimized() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-}
+bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 int Window::drawableWidth() const {
   int w = 0, h = 0;

@@ -20,13 +20,13 @@ const char* glFlavourName(GlFlavour flavour);
 
 struct WindowOptions {
   std::string title = "Bikegame";
-  int width = 1280;          // window size (points)
+  int width = 1280;  // window size (points)
   int height = 720;
-  bool fullscreen = false;   // desktop-sized borderless fullscreen
+  bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;
-  bool hidden = false;       // for benchmarks and tools that only need the context
+  bool hidden = false;  // for benchmarks and tools that only need the context
   GlFlavour gl = GlFlavour::Core;
-  int x = -1;                // window position (points); negative: centred
+  int x = -1;  // window position (points); negative: centred
   int y = -1;
 };
 

@@ -17,8 +17,9 @@ void BackgroundTimer::runAfter(double seconds, std::function<void()> work) {
   const auto delay = std::chrono::duration<double>(seconds > 0.0 ? seconds : 0.0);
   {
     std::lock_guard lock(mutex_);
-    jobs_.push({std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay),
-                nextSequence_++, std::move(work)});
+    jobs_.push(
+        {std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(delay),
+         nextSequence_++, std::move(work)});
   }
   wake_.notify_all();
 }

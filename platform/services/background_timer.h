@@ -30,9 +30,7 @@ class BackgroundTimer {
     TimePoint due;
     unsigned long long sequence;  // keeps jobs due at the same time in order
     std::function<void()> work;
-    bool operator>(const Job& other) const {
-      return due != other.due ? due > other.due : sequence > other.sequence;
-    }
+    bool operator>(const Job& other) const { return due != other.due ? due > other.due : sequence > other.sequence; }
   };
   void run();
 

@@ -40,7 +40,8 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
-void appendQuery(CURL* easy, std::string& url, const char* prefix, const ConfigAttributes& attributes, char& separator) {
+void appendQuery(CURL* easy, std::string& url, const char* prefix, const ConfigAttributes& attributes,
+                 char& separator) {
   for (const auto& [name, value] : attributes) {
     const std::string key = std::string(prefix) + name;
     char* k = curl_easy_escape(easy, key.c_str(), static_cast<int>(key.size()));
@@ -57,9 +58,7 @@ void appendQuery(CURL* easy, std::string& url, const char* prefix, const ConfigA
 
 }  // namespace
 
-bool isUrl(const std::string& source) {
-  return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
-}
+bool isUrl(const std::string& source) { return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0; }
 
 ConfigFetcher::ConfigFetcher(FetchLimits limits) : limits_(limits) {
   initCurlOnce();
@@ -73,13 +72,15 @@ void ConfigFetcher::stop() {
   if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-FetchOutcome ConfigFetcher::fetch(const std::string& source, const ConfigAttributes& user, const ConfigAttributes& app) {
+FetchOutcome ConfigFetcher::fetch(const std::string& source, const ConfigAttributes& user,
+                                  const ConfigAttributes& app) {
   if (stopping_) return {false, {}, "stopped"};
   if (source.empty()) return {false, {}, "no source"};
   return isUrl(source) ? fetchUrl(source, user, app) : readFile(source);
 }
 
-FetchOutcome ConfigFetcher::fetchUrl(const std::string& baseUrl, const ConfigAttributes& user, const ConfigAttributes& app) {
+FetchOutcome ConfigFetcher::fetchUrl(const std::string& baseUrl, const ConfigAttributes& user,
+                                     const ConfigAttributes& app) {
   CURLM* multi = static_cast<CURLM*>(multi_);
   CURL* easy = curl_easy_init();
   if (!multi || !easy) {

@@ -13,9 +13,9 @@ namespace engine {
 using ConfigAttributes = std::map<std::string, std::string>;
 
 struct FetchLimits {
-  int connectTimeoutMs = 5000;          // connection set-up, DNS included (ms)
-  int totalTimeoutMs = 10000;           // the whole transfer (ms)
-  std::size_t maxBytes = 64 * 1024;     // largest document accepted (bytes, after decompression)
+  int connectTimeoutMs = 5000;       // connection set-up, DNS included (ms)
+  int totalTimeoutMs = 10000;        // the whole transfer (ms)
+  std::size_t maxBytes = 64 * 1024;  // largest document accepted (bytes, after decompression)
 };
 
 struct FetchOutcome {

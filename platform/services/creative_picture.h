@@ -16,14 +16,14 @@ struct CreativePictureParams {
   Rgb bottom{0.0f, 0.0f, 0.1f};  // gradient colour at the bottom edge
   bool stripes = false;
   Rgb stripeColour{1.0f, 1.0f, 1.0f};
-  float stripeOpacity = 0.15f;   // 0..1
-  float stripePeriod = 0.1f;     // distance between stripes (fraction of the picture width)
-  float stripeAngle = 45.0f;     // direction of the stripes (degrees from vertical)
+  float stripeOpacity = 0.15f;  // 0..1
+  float stripePeriod = 0.1f;    // distance between stripes (fraction of the picture width)
+  float stripeAngle = 45.0f;    // direction of the stripes (degrees from vertical)
   bool disc = false;
   Rgb discColour{1.0f, 0.8f, 0.2f};
-  float discX = 0.5f;            // centre (fraction of width, from the left)
-  float discY = 0.5f;            // centre (fraction of height, from the top)
-  float discRadius = 0.25f;      // radius (fraction of height)
+  float discX = 0.5f;        // centre (fraction of width, from the left)
+  float discY = 0.5f;        // centre (fraction of height, from the top)
+  float discRadius = 0.25f;  // radius (fraction of height)
 };
 
 // Tightly packed 8-bit RGBA rows, top row first.

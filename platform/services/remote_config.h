@@ -42,9 +42,9 @@ struct RemoteConfigSettings {
 enum class ConfigOrigin { BuiltIn, Cached, Fetched };
 
 struct ConfigFetchResult {
-  bool ok = false;       // whether this fetch brought a new configuration
-  std::string error;     // why not, when !ok
-  ConfigOrigin origin;   // where the configuration now in use came from
+  bool ok = false;      // whether this fetch brought a new configuration
+  std::string error;    // why not, when !ok
+  ConfigOrigin origin;  // where the configuration now in use came from
 };
 
 class RemoteConfig : public FrameSystem {

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 8> kNames{"Linear", "QuadIn", "QuadOut", "QuadInOut",
+constexpr std::array<const char*, 8> kNames{"Linear", "QuadIn",  "QuadOut",   "QuadInOut",
                                             "SineIn", "SineOut", "SineInOut", "BackOut"};
 
 }  // namespace

@@ -109,7 +109,7 @@ class TweenSystem final : public FrameSystem {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;  // indices of unused slots
   int running_ = 0;
-  std::uint64_t phase_ = 0;  // tween phases run so far
+  std::uint64_t phase_ = 0;       // tween phases run so far
   const Clock* clock_ = nullptr;  // the scene's clock, when made by ensure(): tells the frames apart
 };
 

@@ -1,10 +1,10 @@
 // The root of a user-interface tree: maps a reference resolution onto the screen.
 //
 // The canvas object's rectangle covers the screen's safe area (the whole screen where nothing
-// covers its edges); its Transform places the rectangle's centre at that area's centre and scales canvas units to pixels, so world positions below a
-// canvas are screen pixels (y up, origin lower left). Layouts authored for the reference
-// resolution keep their proportions on any screen. Only root canvases are laid out; a canvas
-// below another canvas acts as a plain rectangle.
+// covers its edges); its Transform places the rectangle's centre at that area's centre and scales canvas units to
+// pixels, so world positions below a canvas are screen pixels (y up, origin lower left). Layouts authored for the
+// reference resolution keep their proportions on any screen. Only root canvases are laid out; a canvas below another
+// canvas acts as a plain rectangle.
 #pragma once
 
 #include "platform/core/component.h"

@@ -117,7 +117,8 @@ const Font::Glyph& Font::glyph(std::uint32_t glyphIndex, int rasterHeight) const
     FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64.0)), 72, 72);
     cache_->rasterHeight = rasterHeight;
   }
-  if (FT_Load_Glyph(face_, glyphIndex, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+  if (FT_Load_Glyph(face_, glyphIndex, FT_LOAD_DEFAULT) != 0 ||
+      FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL) != 0) {
     return g;
   }
   const FT_Bitmap& bitmap = face_->glyph->bitmap;

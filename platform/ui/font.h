@@ -46,9 +46,9 @@ class Font {
 
   // A rasterised glyph at one raster height.
   struct Glyph {
-    Vec2 boxMin{0.0f};     // quad corners relative to the pen on the baseline, y up (raster pixels)
+    Vec2 boxMin{0.0f};  // quad corners relative to the pen on the baseline, y up (raster pixels)
     Vec2 boxMax{0.0f};
-    Vec2 uvMin{0.0f};      // area in its atlas page
+    Vec2 uvMin{0.0f};  // area in its atlas page
     Vec2 uvMax{0.0f};
     int page = 0;          // atlas page
     bool visible = false;  // has pixels to draw

@@ -19,7 +19,8 @@ void Image::drawSliced(UiDrawList& list, const Rect& r) {
   const Color tint = drawColor();
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      const Vec2 points[4] = {{xs[column], ys[row]}, {xs[column], ys[row + 1]}, {xs[column + 1], ys[row + 1]}, {xs[column + 1], ys[row]}};
+      const Vec2 points[4] = {
+          {xs[column], ys[row]}, {xs[column], ys[row + 1]}, {xs[column + 1], ys[row + 1]}, {xs[column + 1], ys[row]}};
       if (points[0].x >= points[2].x || points[0].y >= points[2].y) continue;
       Vec3 corners[4];
       for (int i = 0; i < 4; ++i) corners[i] = Vec3(toScreen * Vec4(points[i].x, points[i].y, 0.0f, 1.0f));
@@ -30,7 +31,8 @@ void Image::drawSliced(UiDrawList& list, const Rect& r) {
 
 void Image::draw(UiDrawList& list) {
   Rect r = rectTransform().rect();
-  if (sliceBorder > 0.0f && sprite && sprite->width > 2 * sliceBorder && sprite->height > 2 * sliceBorder && !preserveAspect) {
+  if (sliceBorder > 0.0f && sprite && sprite->width > 2 * sliceBorder && sprite->height > 2 * sliceBorder &&
+      !preserveAspect) {
     drawSliced(list, r);
     return;
   }

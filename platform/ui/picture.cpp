@@ -114,7 +114,8 @@ Sprite loadPicture(const std::string& path, std::string& error) {
   int width = 0, height = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
   if (!pixels) {
-    error = "cannot read the picture '" + path + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
+    error =
+        "cannot read the picture '" + path + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
     return nullptr;
   }
   auto picture = std::make_shared<Picture>();

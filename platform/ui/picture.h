@@ -12,9 +12,9 @@
 namespace engine {
 
 struct Picture {
-  int width = 0;               // (pixels)
-  int height = 0;              // (pixels)
-  std::vector<uint8_t> rgba;   // rows bottom to top, 4 bytes per pixel
+  int width = 0;              // (pixels)
+  int height = 0;             // (pixels)
+  std::vector<uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel
 };
 
 // Shared, immutable once made; the UI renderer uploads each one once.

@@ -25,7 +25,8 @@ std::string pictureDescriptionProblem(const PictureDescription& d) {
   if (d.kind == "star" && (d.points < 3 || d.points > 64)) return "expected a star of 3 to 64 points";
   if (d.kind == "trackMap" && (d.size < 8 || d.size > 512)) return "expected a track map of 8 to 512 pixels";
   if (d.kind == "trackMap" && d.path.size() < 2) return "expected a track map path of at least two points";
-  if (d.kind == "star" && !(d.innerRatio > 0.0f && d.innerRatio <= 1.0f)) return "expected an inner ratio above 0 and up to 1";
+  if (d.kind == "star" && !(d.innerRatio > 0.0f && d.innerRatio <= 1.0f))
+    return "expected an inner ratio above 0 and up to 1";
   return {};
 }
 

@@ -44,8 +44,8 @@ namespace {
 struct Style {
   float size;
   Color color;
-  bool isSize;   // which tag opened this level
-  bool tagged;   // a colour tag is in effect
+  bool isSize;  // which tag opened this level
+  bool tagged;  // a colour tag is in effect
 };
 
 // A recognised tag at `text[pos]` (which is '<'): returns its length, or 0 when it is not markup.

@@ -74,7 +74,8 @@ void Text::draw(UiDrawList& list) {
     for (int i = 0; i < 4; ++i) corners[i] = Vec3(toScreen * Vec4(points[i].x, points[i].y, 0.0f, 1.0f));
     // A tagged colour replaces the label's colour but keeps its opacity and state tint.
     const Color tint = drawColor();
-    const Color glyphColor = g.colorTagged ? multiply(Color(Vec3(g.color), g.color.w * tint.w), Color(Vec3(stateTint), 1.0f)) : tint;
+    const Color glyphColor =
+        g.colorTagged ? multiply(Color(Vec3(g.color), g.color.w * tint.w), Color(Vec3(stateTint), 1.0f)) : tint;
     list.addQuad(corners, g.uvMin, g.uvMax, glyphColor, font().atlas(g.page));
   }
 }

@@ -22,8 +22,8 @@ struct StyledChar {
 };
 
 struct Line {
-  int first = 0;      // index into the character list
-  int end = 0;        // one past the last character drawn
+  int first = 0;  // index into the character list
+  int end = 0;    // one past the last character drawn
   float width = 0.0f;
   float maxSize = 0.0f;
 };

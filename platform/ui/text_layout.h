@@ -16,32 +16,42 @@ namespace engine {
 class Font;
 
 // Where the text block sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct TextStyle {
-  float fontSize = 32.0f;          // (pixels, ascent to descent)
+  float fontSize = 32.0f;  // (pixels, ascent to descent)
   Color color = kWhite;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;                // break lines at the rectangle's width
-  bool richText = true;            // interpret size and colour tags
-  float lineSpacing = 1.0f;        // line height multiplier
-  float pixelsPerUnit = 1.0f;      // screen pixels per layout unit: picks the glyphs' raster height
+  bool wrap = true;            // break lines at the rectangle's width
+  bool richText = true;        // interpret size and colour tags
+  float lineSpacing = 1.0f;    // line height multiplier
+  float pixelsPerUnit = 1.0f;  // screen pixels per layout unit: picks the glyphs' raster height
 };
 
 struct PlacedGlyph {
   char32_t codepoint = 0;
-  Rect box;                // quad in the rectangle's space (y up)
-  Vec2 uvMin{0.0f};        // atlas area
+  Rect box;          // quad in the rectangle's space (y up)
+  Vec2 uvMin{0.0f};  // atlas area
   Vec2 uvMax{0.0f};
-  int page = 0;            // the font's atlas page
+  int page = 0;  // the font's atlas page
   Color color = kWhite;
   bool colorTagged = false;  // colour set by a tag rather than the style
-  bool visible = false;    // false for spaces and for the fallback font
+  bool visible = false;      // false for spaces and for the fallback font
 };
 
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
-  Vec2 size{0.0f};     // width of the widest line and height of all lines (pixels)
+  Vec2 size{0.0f};  // width of the widest line and height of all lines (pixels)
   int lineCount = 0;
 };
 

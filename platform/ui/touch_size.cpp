@@ -9,8 +9,8 @@
 namespace engine {
 
 float minimumTouchPixels(const Display& display) {
-  const float dpi = std::isfinite(display.dotsPerInch) && display.dotsPerInch > 0.0f ? display.dotsPerInch
-                                                                                     : kDefaultDotsPerInch;
+  const float dpi =
+      std::isfinite(display.dotsPerInch) && display.dotsPerInch > 0.0f ? display.dotsPerInch : kDefaultDotsPerInch;
   return kMinimumTouchMillimetres / 25.4f * dpi;
 }
 

@@ -77,12 +77,13 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
       c.w = std::clamp(0.5f - box, 0.0f, 1.0f) * landColor.w;
       if (!road.empty()) {
         const float d = distanceToCurve(p, road);
-        c = over(c, Vec3(0.96f), halfWidth + 1.5f - d);        // white verge
+        c = over(c, Vec3(0.96f), halfWidth + 1.5f - d);                // white verge
         c = over(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
         const float start = glm::length(p - road.front()), finish = glm::length(p - road.back());
         c = over(c, Vec3(0.15f, 0.75f, 0.25f), marker + 0.5f - start);
         const bool dark = ((static_cast<int>(std::floor((p.x - road.back().x) / (marker * 0.7f))) +
-                            static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) & 1) != 0;
+                            static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) &
+                           1) != 0;
         c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), marker + 0.5f - finish);
       }
       uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * size + x) * 4];

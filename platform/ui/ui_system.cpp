@@ -11,16 +11,16 @@
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/core/window_events.h"
-#include "platform/ui/canvas.h"
 #include "platform/files/content_files.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
-#include "platform/ui/touch_size.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/touch_size.h"
 #include "platform/ui/ui_renderer.h"
-#include "platform/core/system_order.h"
 
 namespace engine {
 
@@ -141,7 +141,8 @@ void UiSystem::updateLayout() {
 void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& c : object.components()) {
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled()) out.push_back(graphic);
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
+      out.push_back(graphic);
   }
   for (Transform* child : object.transform().children()) collectGraphics(child->gameObject(), out);
 }
@@ -258,7 +259,8 @@ bool UiSystem::injectPointerUp(long long pointerId, Vec2 screenPosition) {
   pointer->clickTarget.reset();
   pointer->dragTarget.reset();
 
-  bool received = deliver<PointerUpHandler>(pressTarget, "pointer up", [&](PointerUpHandler& h) { h.onPointerUp(event); });
+  bool received =
+      deliver<PointerUpHandler>(pressTarget, "pointer up", [&](PointerUpHandler& h) { h.onPointerUp(event); });
   if (clickTarget) {
     Graphic* hit = raycast(screenPosition);
     GameObject* under = hit ? findHandler<PointerClickHandler>(&hit->gameObject()) : nullptr;
@@ -482,17 +484,20 @@ void UiSystem::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       // Touches also arrive as synthesised mouse events; they are handled as touches.
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        injectPointerDown(kMousePointerId, windowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        injectPointerDown(kMousePointerId,
+                          windowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       }
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID && isPointerDown(kMousePointerId)) {
-        injectPointerMove(kMousePointerId, windowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        injectPointerMove(kMousePointerId,
+                          windowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        injectPointerUp(kMousePointerId, windowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        injectPointerUp(kMousePointerId,
+                        windowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       }
       break;
     case SDL_FINGERDOWN:
@@ -510,7 +515,8 @@ void UiSystem::handleEvent(const SDL_Event& event) {
       if (key == SDLK_DOWN) navigate(NavigationMove::Down);
       if (key == SDLK_LEFT) navigate(NavigationMove::Left);
       if (key == SDLK_RIGHT) navigate(NavigationMove::Right);
-      if (key == SDLK_TAB) navigate((event.key.keysym.mod & KMOD_SHIFT) ? NavigationMove::Previous : NavigationMove::Next);
+      if (key == SDLK_TAB)
+        navigate((event.key.keysym.mod & KMOD_SHIFT) ? NavigationMove::Previous : NavigationMove::Next);
       if (event.key.repeat) break;
       if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) submit();
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) cancel();
@@ -528,8 +534,7 @@ void UiSystem::handleEvent(const SDL_Event& event) {
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

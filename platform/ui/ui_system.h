@@ -129,8 +129,8 @@ class UiSystem final : public FrameSystem {
   bool rendererFailed_ = false;
   int listenerId_ = 0;
   std::vector<Pointer> pointers_;
-  std::vector<Canvas*> canvases_;    // sorted bottom to top
-  std::vector<Graphic*> graphics_;   // scratch, drawing order
+  std::vector<Canvas*> canvases_;   // sorted bottom to top
+  std::vector<Graphic*> graphics_;  // scratch, drawing order
   Ref<Selectable> focused_;
   UiDrawList drawList_;
 };

@@ -38,9 +38,10 @@ int anchorIndex(std::string_view name) {
   return -1;
 }
 std::string anchorProblem(const std::string& name) {
-  return anchorIndex(name) >= 0 ? std::string()
-                                : "expected an alignment: UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
-                                  "MiddleRight, LowerLeft, LowerCenter or LowerRight";
+  return anchorIndex(name) >= 0
+             ? std::string()
+             : "expected an alignment: UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, "
+               "MiddleRight, LowerLeft, LowerCenter or LowerRight";
 }
 // A canvas or graphic makes its rectangle when it wakes, which is after content has set the fields
 // of its children; a child placed against that rectangle needs it now.
@@ -99,17 +100,19 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
   // The picture is generated when its description is set; the image keeps only the picture.
   registry.add<Image, Graphic>("Image")
-      .property("picture", [](const Image&) { return PictureDescription{}; },
-                [](Image& i, const PictureDescription& d) { i.setSprite(buildPicture(d)); }, pictureDescriptionProblem)
+      .property(
+          "picture", [](const Image&) { return PictureDescription{}; },
+          [](Image& i, const PictureDescription& d) { i.setSprite(buildPicture(d)); }, pictureDescriptionProblem)
       .field("preserveAspect", &Image::preserveAspect)
       .field("sliceBorder", &Image::sliceBorder);
   registry.add<Text, Graphic>("Text")
       .method("SetText", &Text::setTextRef)
       .property("text", &Text::text, &Text::setText)
       .property("fontSize", &Text::fontSize, &Text::setFontSize, fontSizeProblem)
-      .property("alignment", [](const Text& t) { return anchorName(t.alignment()); },
-                [](Text& t, const std::string& name) { t.setAlignment(static_cast<TextAnchor>(anchorIndex(name))); },
-                anchorProblem)
+      .property(
+          "alignment", [](const Text& t) { return anchorName(t.alignment()); },
+          [](Text& t, const std::string& name) { t.setAlignment(static_cast<TextAnchor>(anchorIndex(name))); },
+          anchorProblem)
       .property("wrap", &Text::wrap, &Text::setWrap)
       .property("richText", &Text::richText, &Text::setRichText)
       .property("lineSpacing", &Text::lineSpacing, &Text::setLineSpacing);
@@ -132,12 +135,15 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Toggle, Selectable>("Toggle")
       .method("SetIsOn", &Toggle::setIsOn)
       .property("isOn", &Toggle::isOn, &Toggle::setIsOnWithoutNotify)
-      .property("group", [](const Toggle& t) { return Ref<ToggleGroup>(t.group()); },
-                [](Toggle& t, const Ref<ToggleGroup>& g) { t.setGroup(g.get()); })
+      .property(
+          "group", [](const Toggle& t) { return Ref<ToggleGroup>(t.group()); },
+          [](Toggle& t, const Ref<ToggleGroup>& g) { t.setGroup(g.get()); })
       .field("graphic", &Toggle::graphic)
-      .property("onValueChanged", [](const Toggle&) { return BoolCallbackList{}; }, [](Toggle& t, BoolCallbackList list) {
-        if (!list.empty()) t.onValueChanged.addListener([calls = std::move(list)](bool on) { calls.invoke(on); });
-      });
+      .property(
+          "onValueChanged", [](const Toggle&) { return BoolCallbackList{}; },
+          [](Toggle& t, BoolCallbackList list) {
+            if (!list.empty()) t.onValueChanged.addListener([calls = std::move(list)](bool on) { calls.invoke(on); });
+          });
   // The range comes before the value, so a stored value is clamped to the range it was meant for.
   // Code that reacts to the value listens to onValueChanged (a float has no content callback list).
   registry.add<Slider, Selectable>("Slider")

@@ -337,7 +337,8 @@ TEST(HouseAdPresenter, CarriesAnAdOfTheServiceFromShownToClosed) {
     }
     service.pump();
   };
-  service.initialize({"game-1"}, [] {}, [](const engine::AdError&) {});
+  service.initialize(
+      {"game-1"}, [] {}, [](const engine::AdError&) {});
   waitFor([&] { return service.initState() == engine::AdsService::InitState::Initialized; });
   std::unique_ptr<engine::InterstitialAd> ad = service.createInterstitialAd("Interstitial_Android");
   ad->onShown().addListener([&] { journal.push_back("shown"); });

@@ -108,14 +108,16 @@ TEST(PhoneLayout, NothingLeavesTheScreenAndEveryControlIsAtLeastNineMillimetres)
     // The close button answers a fingertip anywhere in its 9 mm square, though its disc is smaller.
     engine::Graphic* close = dynamic_cast<engine::Graphic*>(ad.closeButton().targetGraphic.get());
     ASSERT_NE(close, nullptr);
-    const engine::Rect area = engine::touchArea(*close->gameObject().transform().parent()->gameObject().getComponent<engine::Image>(),
-                                                engine::minimumTouchPixels(display));
+    const engine::Rect area =
+        engine::touchArea(*close->gameObject().transform().parent()->gameObject().getComponent<engine::Image>(),
+                          engine::minimumTouchPixels(display));
     const Vec2 centre = area.center();
     const float reach = kNineMillimetres * 0.5f - 2.0f;
     for (const Vec2 offset : {Vec2(-reach, 0), Vec2(reach, 0), Vec2(0, -reach), Vec2(0, reach)}) {
       engine::Graphic* hit = ui.raycast(centre + offset);
       ASSERT_NE(hit, nullptr) << size;
-      EXPECT_EQ(hit->getComponent<engine::Button>(), &ad.closeButton()) << size << " at " << offset.x << "," << offset.y;
+      EXPECT_EQ(hit->getComponent<engine::Button>(), &ad.closeButton())
+          << size << " at " << offset.x << "," << offset.y;
     }
   }
 }

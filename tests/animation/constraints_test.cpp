@@ -94,8 +94,10 @@ TEST_F(TwoBoneChain, WeightBlendsTheBoneRotationsFromTheAnimatedPose) {
   solve(0.0f);
   expectNear(tip.position(), {0.0f, 2.0f, 0.0f});
   solve(0.5f);
-  EXPECT_NEAR(turnDegrees(root.localRotation(), engine::identityRotation()), 0.5f * turnDegrees(fullRoot, engine::identityRotation()), 1e-2f);
-  EXPECT_NEAR(turnDegrees(mid.localRotation(), engine::identityRotation()), 0.5f * turnDegrees(fullMid, engine::identityRotation()), 1e-2f);
+  EXPECT_NEAR(turnDegrees(root.localRotation(), engine::identityRotation()),
+              0.5f * turnDegrees(fullRoot, engine::identityRotation()), 1e-2f);
+  EXPECT_NEAR(turnDegrees(mid.localRotation(), engine::identityRotation()),
+              0.5f * turnDegrees(fullMid, engine::identityRotation()), 1e-2f);
 }
 
 TEST_F(TwoBoneChain, TipTakesTheTargetRotationAndAnOffsetPoint) {

@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 TEST(Bikegame, HeadlessRunWritesAWellFormedTrace) {
   const std::string trace = tempPath("trace.jsonl");
   ASSERT_EQ(runBikegame("--headless --frames 10 --prefs " + tempPath("prefs.db") + " --trace " + trace), 0);
@@ -43,7 +42,8 @@ TEST(Bikegame, ExitCodes) {
   EXPECT_EQ(runBikegame("--version"), 0);
   EXPECT_EQ(runBikegame("--no-such-option"), 2);
   EXPECT_EQ(runBikegame("--headless --scene no-such-scene --frames 1"), 2);
-  EXPECT_NE(runBikegame("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0) << "no display: a clear refusal, not a crash";
+  EXPECT_NE(runBikegame("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0)
+      << "no display: a clear refusal, not a crash";
   EXPECT_EQ(runBikegame("--headless --frames 1 --trace /nonexistent-dir/t.jsonl"), 1);
 }
 
@@ -66,7 +66,8 @@ TEST(Bikegame, ABadPrefsTargetIsLeftAloneAndTheGamePlays) {
   for (const auto& line : readTrace(trace)) {
     if (line["kind"] == "log" && line["level"] == "error") {
       ++errors;
-      EXPECT_NE(line["text"].get<std::string>().find("it is a FIFO, not a preference store; left as it is"), std::string::npos);
+      EXPECT_NE(line["text"].get<std::string>().find("it is a FIFO, not a preference store; left as it is"),
+                std::string::npos);
     }
   }
   EXPECT_EQ(errors, 1);

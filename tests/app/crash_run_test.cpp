@@ -16,7 +16,8 @@ std::string rideIntoTheRedCrate(double stopPedallingAt) {
   {"at": 0, "sample": ["tag:Player"], "every": 0.25},
   {"at": 0.2, "hold": "<Keyboard>/shift"},
   {"at": 0.5, "hold": "<Keyboard>/d"},
-  {"at": )" + std::to_string(stopPedallingAt) + R"(, "release": "<Keyboard>/shift"},
+  {"at": )" +
+         std::to_string(stopPedallingAt) + R"(, "release": "<Keyboard>/shift"},
   {"at": 2.25, "release": "<Keyboard>/d"},
   {"at": 8, "quit": true}]})";
 }
@@ -33,8 +34,8 @@ RideOutcome ride(const std::string& name, double stopPedallingAt) {
   const std::string script = tempPath(name + ".json"), trace = tempPath(name + ".jsonl");
   writeText(script, rideIntoTheRedCrate(stopPedallingAt));
   RideOutcome outcome;
-  const int status = runBikegame("--headless --scene testground --prefs " + tempPath(name + ".db") + " --script " + script +
-                                 " --trace " + trace);
+  const int status = runBikegame("--headless --scene testground --prefs " + tempPath(name + ".db") + " --script " +
+                                 script + " --trace " + trace);
   EXPECT_EQ(status, 0);
   double lastZ = -1e9;
   for (const auto& line : readTrace(trace)) {

@@ -12,7 +12,8 @@ TEST(InstantRetryRun, RTheNorthButtonAndTheRetryButtonEachRestartTheAttempt) {
     {"at": 12, "click": "Retry"},
     {"at": 16, "hold": "<Gamepad>/buttonNorth"}, {"at": 16.1, "release": "<Gamepad>/buttonNorth"},
     {"at": 18, "quit": true}]})");
-  ASSERT_EQ(runBikegame("--headless --track 1 --prefs " + data + "/prefs.db --script " + script + " --trace " + trace), 0);
+  ASSERT_EQ(runBikegame("--headless --track 1 --prefs " + data + "/prefs.db --script " + script + " --trace " + trace),
+            0);
   struct Restart {
     long long cleanupFrame = -1, loadFrame = -1;
     bool spawned = false;

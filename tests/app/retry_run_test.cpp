@@ -14,9 +14,12 @@ namespace {
 std::string rideIntoTheCrate(double from) {
   auto at = [from](double t) { return std::to_string(from + t); };
   return R"({"at": )" + at(0.2) + R"(, "hold": "<Keyboard>/shift"},
-  {"at": )" + at(0.5) + R"(, "hold": "<Keyboard>/d"},
-  {"at": )" + at(2.25) + R"(, "release": "<Keyboard>/d"},
-  {"at": )" + at(5.5) + R"(, "release": "<Keyboard>/shift"},)";
+  {"at": )" +
+         at(0.5) + R"(, "hold": "<Keyboard>/d"},
+  {"at": )" +
+         at(2.25) + R"(, "release": "<Keyboard>/d"},
+  {"at": )" +
+         at(5.5) + R"(, "release": "<Keyboard>/shift"},)";
 }
 
 }  // namespace
@@ -25,12 +28,16 @@ TEST(RetryRun, RKeyClearsTheCrashAndBringsANewBikeThatCrashesAgain) {
   const std::string script = tempPath("retry.json"), trace = tempPath("retry.jsonl");
   writeText(script, R"({"steps": [
   {"at": 0, "sample": ["tag:CyclistHips", "tag:MainCamera"], "every": 0.25},
-  )" + rideIntoTheCrate(0.0) + R"(
+  )" + rideIntoTheCrate(0.0) +
+                        R"(
   {"at": 6.0, "hold": "<Keyboard>/r"},
   {"at": 6.2, "release": "<Keyboard>/r"},
-  )" + rideIntoTheCrate(6.5) + R"(
+  )" + rideIntoTheCrate(6.5) +
+                        R"(
   {"at": 12.5, "quit": true}]})");
-  ASSERT_EQ(runBikegame("--headless --scene testground --prefs " + tempPath("retry.db") + " --script " + script + " --trace " + trace), 0);
+  ASSERT_EQ(runBikegame("--headless --scene testground --prefs " + tempPath("retry.db") + " --script " + script +
+                        " --trace " + trace),
+            0);
 
   int crashes = 0, cleanups = 0, spawns = 0, errors = 0;
   double firstCrash = -1, cleanupAt = -1;

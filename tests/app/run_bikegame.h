@@ -33,7 +33,9 @@ inline std::string readText(const std::string& path) {
   return text.str();
 }
 
-inline void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+inline void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // The trace's lines, parsed (a malformed line throws).
 inline std::vector<nlohmann::json> readTrace(const std::string& path) {

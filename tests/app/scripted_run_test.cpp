@@ -25,7 +25,9 @@ std::vector<nlohmann::json> samplesOf(const std::vector<nlohmann::json>& trace, 
 TEST(ScriptedRun, VehicleRideMovesForwardAndTurnsRight) {
   const std::string script = tempPath("ride.json"), trace = tempPath("ride.jsonl");
   writeText(script, kRide);
-  ASSERT_EQ(runBikegame("--headless --scene vehicletest --prefs " + tempPath("prefs.db") + " --script " + script + " --trace " + trace), 0);
+  ASSERT_EQ(runBikegame("--headless --scene vehicletest --prefs " + tempPath("prefs.db") + " --script " + script +
+                        " --trace " + trace),
+            0);
   const auto samples = samplesOf(readTrace(trace), "tag:Player");
   ASSERT_GE(samples.size(), 8u);
   const auto& first = samples.front();
@@ -45,7 +47,8 @@ TEST(ScriptedRun, VehicleRideMovesForwardAndTurnsRight) {
 TEST(ScriptedRun, SameScriptSceneAndSeedGiveByteIdenticalTraces) {
   const std::string script = tempPath("same.json"), a = tempPath("a.jsonl"), b = tempPath("b.jsonl");
   writeText(script, kRide);
-  const std::string common = "--headless --scene vehicletest --prefs " + tempPath("prefs.db") + " --seed 7 --script " + script + " --trace ";
+  const std::string common =
+      "--headless --scene vehicletest --prefs " + tempPath("prefs.db") + " --seed 7 --script " + script + " --trace ";
   ASSERT_EQ(runBikegame(common + a), 0);
   ASSERT_EQ(runBikegame(common + b), 0);
   const std::string first = readText(a);
@@ -61,7 +64,9 @@ TEST(ScriptedRun, ClickFiresTheButtonAndAMissingControlIsTraced) {
     {"at": 0.2, "click": "Canvas/Window/Play"},
     {"at": 0.2, "click": "NoSuchButton"},
     {"at": 0.3, "quit": true}]})");
-  ASSERT_EQ(runBikegame("--headless --scene uitest --prefs " + tempPath("prefs.db") + " --script " + script + " --trace " + trace), 0);
+  ASSERT_EQ(runBikegame("--headless --scene uitest --prefs " + tempPath("prefs.db") + " --script " + script +
+                        " --trace " + trace),
+            0);
   int pressed = 0, missing = 0, callbacks = 0;
   for (const auto& line : readTrace(trace)) {
     if (line["kind"] == "click" && line["ok"] == true) ++pressed;
@@ -82,7 +87,9 @@ TEST(ScriptedRun, ClickFiresTheButtonAndAMissingControlIsTraced) {
 TEST(ScriptedRun, MalformedScriptIsRefusedBeforeTheRun) {
   const std::string script = tempPath("bad.json"), trace = tempPath("bad.jsonl");
   writeText(script, R"({"steps": [{"at": 1, "hold": "shift"}]})");
-  EXPECT_EQ(runBikegame("--headless --scene empty --prefs " + tempPath("prefs.db") + " --script " + script + " --trace " + trace), 2);
+  EXPECT_EQ(runBikegame("--headless --scene empty --prefs " + tempPath("prefs.db") + " --script " + script +
+                        " --trace " + trace),
+            2);
   EXPECT_FALSE(std::filesystem::exists(trace)) << "nothing ran";
   EXPECT_EQ(runBikegame("--headless --scene empty --script /nonexistent/script.json"), 2);
   std::filesystem::remove(script);

@@ -1,8 +1,8 @@
 // SIGTERM and SIGINT end the game within a second whatever it is doing: riding (an orderly
 // shutdown that writes the end of the trace and leaves a sound store) or stuck before the first
 // frame (the process ends anyway).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -76,7 +76,8 @@ TEST(ShutdownSignal, EndsARideInOrder) {
   for (const int signal : {SIGTERM, SIGINT}) {
     const std::string name = signal == SIGTERM ? "sigterm" : "sigint";
     SCOPED_TRACE(name);
-    const std::string trace = tempPath(name + ".jsonl"), prefs = tempPath(name + ".db"), script = tempPath(name + ".json");
+    const std::string trace = tempPath(name + ".jsonl"), prefs = tempPath(name + ".db"),
+                      script = tempPath(name + ".json");
     writeText(script, R"({"steps": [{"at": 0, "sample": ["tag:Player"], "every": 0.5}]})");
     const pid_t pid = spawnBikegame({"--headless", "--scene", "testground", "--seconds", "1000000", "--prefs", prefs,
                                      "--trace", trace, "--script", script});
@@ -87,7 +88,9 @@ TEST(ShutdownSignal, EndsARideInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["kind"], "end");
     bool logged = false;
-    for (const auto& line : lines) logged |= line.dump().find("Stopping on " + std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT")) != std::string::npos;
+    for (const auto& line : lines)
+      logged |=
+          line.dump().find("Stopping on " + std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT")) != std::string::npos;
     EXPECT_TRUE(logged);
     engine::LogCapture log;
     EXPECT_TRUE(engine::PreferenceStore(prefs).isPersistent());

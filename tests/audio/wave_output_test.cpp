@@ -2,12 +2,12 @@
 // a WAV file; the tests measure those samples.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,8 +48,16 @@ Recording readWave(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Recording r;
-  auto u32 = [&](std::size_t at) { uint32_t v; std::memcpy(&v, &bytes[at], 4); return v; };
-  auto u16 = [&](std::size_t at) { uint16_t v; std::memcpy(&v, &bytes[at], 2); return v; };
+  auto u32 = [&](std::size_t at) {
+    uint32_t v;
+    std::memcpy(&v, &bytes[at], 4);
+    return v;
+  };
+  auto u16 = [&](std::size_t at) {
+    uint16_t v;
+    std::memcpy(&v, &bytes[at], 2);
+    return v;
+  };
   int channels = 1, bits = 16;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
     const std::string id(&bytes[at], 4);
@@ -162,7 +170,8 @@ TEST(WaveOutput, GlobalPauseStopsOutputAndResumingRestartsIt) {
   const std::size_t window = static_cast<std::size_t>(r.sampleRate / 100);
   ASSERT_GT(window, 0u);
   std::vector<bool> loud;
-  for (std::size_t at = 0; at + window <= r.samples.size(); at += window) loud.push_back(rms(r.samples, at, window) > 0.1f);
+  for (std::size_t at = 0; at + window <= r.samples.size(); at += window)
+    loud.push_back(rms(r.samples, at, window) > 0.1f);
   std::size_t i = 0;
   while (i < loud.size() && !loud[i]) ++i;
   const std::size_t toneStart = i;

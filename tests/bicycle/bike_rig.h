@@ -27,7 +27,8 @@ class FakeGroundTest final : public engine::Component, public IOnGround {
   bool onGround = true;
   bool IsOnGround() override { return onGround; }
   void start() override {
-    if (auto* registry = gameObject().getComponentInParent<IGroundTestRegistry>()) registry->RegisterGroundTest(*this, *this);
+    if (auto* registry = gameObject().getComponentInParent<IGroundTestRegistry>())
+      registry->RegisterGroundTest(*this, *this);
   }
 };
 

@@ -70,7 +70,7 @@ TEST_F(ControllerTest, ForcedBrakeSteersFullLeftEvenWhileTheActionsAreEnabled) {
 TEST_F(ControllerTest, SwaySteersWhilePedallingButNotWhileBrakingAlone) {
   ride();
   body->setVelocity({0, 0, 8});
-  bike->crankSpeed = 0.0f;  // sin(90°) = 1: the sway is at its peak
+  bike->crankSpeed = 0.0f;     // sin(90°) = 1: the sway is at its peak
   rearTest->onGround = false;  // keep the crank still
   hold(1, 1);
   step();
@@ -174,14 +174,11 @@ TEST_F(ControllerTest, SmootherRampsAndReturnsToZeroWithoutOvershoot) {
     float expected;
   };
   const Case cases[] = {
-      {{1, 0}, 0.0f, 10, 5, 0.02f, 0.2f},     // pressed: ramps by x × sensitivity × t
-      {{-0.5f, 0}, 0.0f, 10, 5, 0.02f, -0.1f},
-      {{1, 0}, 0.95f, 10, 5, 0.02f, 1.0f},    // clamped at full
+      {{1, 0}, 0.0f, 10, 5, 0.02f, 0.2f},  // pressed: ramps by x × sensitivity × t
+      {{-0.5f, 0}, 0.0f, 10, 5, 0.02f, -0.1f}, {{1, 0}, 0.95f, 10, 5, 0.02f, 1.0f},  // clamped at full
       {{0, 0.9f}, 0.5f, 10, 5, 0.02f, 0.4f},  // released (y is ignored): back by gravity × t
-      {{0, 0}, -0.5f, 10, 5, 0.02f, -0.4f},
-      {{0, 0}, 0.05f, 10, 5, 0.02f, 0.0f},    // never past 0
-      {{0, 0}, -0.05f, 10, 5, 0.02f, 0.0f},
-      {{0, 0}, 0.0f, 10, 5, 0.02f, 0.0f},     // 0 stays 0
+      {{0, 0}, -0.5f, 10, 5, 0.02f, -0.4f},    {{0, 0}, 0.05f, 10, 5, 0.02f, 0.0f},  // never past 0
+      {{0, 0}, -0.05f, 10, 5, 0.02f, 0.0f},    {{0, 0}, 0.0f, 10, 5, 0.02f, 0.0f},   // 0 stays 0
   };
   for (const Case& c : cases) {
     float axis = c.axis;
@@ -252,7 +249,7 @@ TEST_F(ControllerTest, SkidSmokeAtOnceThenTwiceASecond) {
     vehicle->rearWheelsOnGround = c.rearWheels;
     bike->turnLeanAmount = c.turnLean;
     scene.clock().beginFrame(0.2f);  // past the smoke's own burst interval
-    bike->setEnabled(true);  // each enable starts the routine, which checks at once
+    bike->setEnabled(true);          // each enable starts the routine, which checks at once
     if (c.smokeYaw == 0) {
       EXPECT_EQ(smoke->aliveCount(), 0);
       continue;

@@ -102,6 +102,7 @@ TEST_P(EdgeFall, ABikeLeavingTheLandAnywhereIsCaughtByTheFloor) {
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(observer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, EdgeFall, ::testing::Range(1, 6), [](const auto& info) { return "Track" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tracks, EdgeFall, ::testing::Range(1, 6),
+                         [](const auto& info) { return "Track" + std::to_string(info.param); });
 
 }  // namespace

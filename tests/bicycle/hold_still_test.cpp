@@ -42,8 +42,10 @@ class HoldStill : public ::testing::Test {
     slope_ground::build(scene, slope_ground::Kind::Heightfield, grade, downhill);
     engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
     ASSERT_NE(prefab, nullptr) << content.errorText();
-    const float pitch = std::atan(std::tan(grade * engine::kDegToRad) * std::cos(downhill * engine::kDegToRad)) * engine::kRadToDeg;
-    root = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + drop, 0.0f), engine::fromEuler(pitch, 0.0f, 0.0f));
+    const float pitch =
+        std::atan(std::tan(grade * engine::kDegToRad) * std::cos(downhill * engine::kDegToRad)) * engine::kRadToDeg;
+    root = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + drop, 0.0f),
+                                engine::fromEuler(pitch, 0.0f, 0.0f));
     body = root->getComponent<engine::Rigidbody>();
     auto& bike = *root->getComponent<BicycleController>();
     bike.AllowInputActions(true);

@@ -62,7 +62,8 @@ TEST_P(KerbStrike, UpAndDownAKerbIsNoCrash) {
   }
   engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
   ASSERT_NE(prefab, nullptr) << content.errorText();
-  engine::GameObject& root = prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::identityRotation());
+  engine::GameObject& root =
+      prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::identityRotation());
   auto& body = *root.getComponent<engine::Rigidbody>();
   auto& bike = *root.getComponent<BicycleController>();
   bike.AllowInputActions(true);
@@ -77,7 +78,8 @@ TEST_P(KerbStrike, UpAndDownAKerbIsNoCrash) {
     if (std::getenv("BK_KERB_TRACE")) {
       const Vec3 p = root.transform().position();
       const Vec3 e = root.transform().eulerAngles();
-      std::printf("%d pos %.2f %.2f %.2f euler %.1f %.1f %.1f v %.2f crash %d\n", i, p.x, p.y, p.z, e.x, e.y, e.z, glm::length(body.velocity()), crashes->raised);
+      std::printf("%d pos %.2f %.2f %.2f euler %.1f %.1f %.1f v %.2f crash %d\n", i, p.x, p.y, p.z, e.x, e.y, e.z,
+                  glm::length(body.velocity()), crashes->raised);
     }
   }
   EXPECT_GT(highest, height + 0.2f) << "the bike rode up onto the verge";

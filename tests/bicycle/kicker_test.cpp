@@ -36,11 +36,11 @@ class CountingListener final : public Vorlo::GameEvents::GameEventListener {
 
 // What one run off the kicker showed.
 struct Jump {
-  float takeOffSpeed = 0.0f;     // (m/s) as the rear wheel left the lip
-  float airTime = 0.0f;          // (s) with neither wheel on the ground
-  float landingPitch = -1e9f;    // (degrees, positive nose down) coming down within 0.8 m of the ground
-  float wheelsApart = 1e9f;      // (s) between the first wheel and the second touching down
-  float rodeOnTo = 0.0f;         // (m) z reached after landing
+  float takeOffSpeed = 0.0f;   // (m/s) as the rear wheel left the lip
+  float airTime = 0.0f;        // (s) with neither wheel on the ground
+  float landingPitch = -1e9f;  // (degrees, positive nose down) coming down within 0.8 m of the ground
+  float wheelsApart = 1e9f;    // (s) between the first wheel and the second touching down
+  float rodeOnTo = 0.0f;       // (m) z reached after landing
   int crashes = 0;
 };
 
@@ -84,8 +84,9 @@ class KickerTest : public ::testing::Test {
     }
     engine::Prefab* prefab = resources.load(bike_prefab::kPrefabPath);
     ASSERT_NE(prefab, nullptr) << content.errorText();
-    root = &prefab->instantiate(scene, start->transform().position() + Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f),
-                                engine::identityRotation());
+    root =
+        &prefab->instantiate(scene, start->transform().position() + Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f),
+                             engine::identityRotation());
     body = root->getComponent<engine::Rigidbody>();
     auto& bike = *root->getComponent<BicycleController>();
     bike.AllowInputActions(true);

@@ -17,7 +17,9 @@ class PosingTest : public BikeRig {
     scene.runFixedStep();  // awake and start have run: the initial rotations are captured
   }
   // Sets the rear wheel so that its world Euler x angle reads `degrees`.
-  void rearWheelPitch(float degrees) { bike->cycleGeometry.RWheel->setRotation(engine::fromEuler(degrees, 0.0f, 0.0f)); }
+  void rearWheelPitch(float degrees) {
+    bike->cycleGeometry.RWheel->setRotation(engine::fromEuler(degrees, 0.0f, 0.0f));
+  }
 };
 
 TEST_F(PosingTest, CrankWindsBackToRestWhenItIsNotDriven) {
@@ -84,7 +86,8 @@ TEST_F(PosingTest, PedalsSitHalfATurnApartOnTheCrankCircle) {
     const Vec3 left = bike->cycleGeometry.lPedal->localPosition() - p.lPedalOffset;
     EXPECT_NEAR(glm::length(right - -left), 0.0f, 1e-5f) << "crank " << c;
     EXPECT_NEAR(glm::length(right), p.crankRadius, 1e-5f);
-    EXPECT_NEAR(std::abs(glm::dot(bike->cycleGeometry.crank->localRotation(), engine::fromEuler(c, 0, 0))), 1.0f, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(bike->cycleGeometry.crank->localRotation(), engine::fromEuler(c, 0, 0))), 1.0f,
+                1e-6f);
   }
   bike->crankSpeed = 0.0f;
   bike->CrankDrive(1.0f);
@@ -125,7 +128,8 @@ TEST_F(PosingTest, WheelsSpinByForwardSpeedWhateverTheHeadingAndTheRearStopsWhil
     Vec3 velocity;
   };
   // 10 m/s forward: -57.3 degrees per step about each wheel's own x axis.
-  const Case cases[] = {{0.0f, {0, 0, 10}}, {90.0f, {10, 0, 0}}, {180.0f, {0, 0, -10}}, {-45.0f, {-7.0710678f, 0, 7.0710678f}}};
+  const Case cases[] = {
+      {0.0f, {0, 0, 10}}, {90.0f, {10, 0, 0}}, {180.0f, {0, 0, -10}}, {-45.0f, {-7.0710678f, 0, 7.0710678f}}};
   for (const Case& c : cases) {
     root->transform().setRotation(engine::fromEuler(0.0f, c.yaw, 0.0f));
     body->setVelocity(c.velocity);

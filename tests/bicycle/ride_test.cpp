@@ -97,8 +97,8 @@ class RideTest : public ::testing::Test {
       if (std::getenv("BK_BIKE_TRACE")) {
         const Vec3 p = root->transform().position();
         const Vec3 e = root->transform().eulerAngles();
-        std::printf("t %.2f pos %.2f %.2f %.2f  euler %.1f %.1f %.1f  speed %.2f crank %.0f\n", scene.clock().time(), p.x, p.y,
-                    p.z, e.x, e.y, e.z, content.speed().Value(), bike->crankSpeed);
+        std::printf("t %.2f pos %.2f %.2f %.2f  euler %.1f %.1f %.1f  speed %.2f crank %.0f\n", scene.clock().time(),
+                    p.x, p.y, p.z, e.x, e.y, e.z, content.speed().Value(), bike->crankSpeed);
       }
     }
   }

@@ -51,10 +51,10 @@ TEST_F(SfxTest, ChoosesOneLoopAndRaisesItsPitchWithSpeed) {
     float pitch;  // of the chosen loop
   };
   const Case cases[] = {
-      {true, false, 1.0f, Type::None, 0},       {true, false, 1.01f, Type::Pedals, 0.9f},
-      {true, true, 10.0f, Type::Pedals, 0.9f},  {true, false, 30.0f, Type::Pedals, 1.05f},
-      {true, false, 50.0f, Type::Pedals, 1.2f}, {true, false, 80.0f, Type::Pedals, 1.2f},
-      {false, false, 5.0f, Type::Freewheel, 0.9f}, {false, false, 12.5f, Type::Freewheel, 1.05f},
+      {true, false, 1.0f, Type::None, 0},           {true, false, 1.01f, Type::Pedals, 0.9f},
+      {true, true, 10.0f, Type::Pedals, 0.9f},      {true, false, 30.0f, Type::Pedals, 1.05f},
+      {true, false, 50.0f, Type::Pedals, 1.2f},     {true, false, 80.0f, Type::Pedals, 1.2f},
+      {false, false, 5.0f, Type::Freewheel, 0.9f},  {false, false, 12.5f, Type::Freewheel, 1.05f},
       {false, false, 20.0f, Type::Freewheel, 1.2f}, {false, false, 0.5f, Type::None, 0},
       {false, true, 30.0f, Type::None, 0},
   };
@@ -128,7 +128,8 @@ TEST(BikeSfxContent, GivesTheNamedLoopsToTheSourcesAndRefusesWhatItCannotPlay) {
   auto prefab = [&](const std::string& name, const std::string& sfxFields) {
     return library.loadPrefabText("Test/" + name, R"({"root": {"name": "Bike", "components": [
         {"id": 2, "type": "AudioSource"}, {"id": 3, "type": "AudioSource"},
-        {"type": "BikeSfx", "fields": {)" + sfxFields + "}}]}}");
+        {"type": "BikeSfx", "fields": {)" + sfxFields +
+                                                      "}}]}}");
   };
 
   engine::Prefab* good = prefab("Good", R"("pedallingSfx": {"ref": 2}, "freewheelingSfx": {"ref": 3},

@@ -55,7 +55,8 @@ struct TurnCase {
 
 std::string describe(const TurnCase& c) {
   char text[160];
-  std::snprintf(text, sizeof text, "%s on %s, grade %.0f, %.0f m/s", c.what, slope_ground::name(c.ground), c.grade, c.speed);
+  std::snprintf(text, sizeof text, "%s on %s, grade %.0f, %.0f m/s", c.what, slope_ground::name(c.ground), c.grade,
+                c.speed);
   return text;
 }
 
@@ -80,8 +81,10 @@ class TurnDirection : public ::testing::TestWithParam<std::tuple<TurnCase, float
     engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
     ASSERT_NE(prefab, nullptr) << content.errorText();
     // Upright, heading along +z, pitched with the slope under it: nose down when riding downhill.
-    const float pitch = std::atan(std::tan(c.grade * engine::kDegToRad) * std::cos(c.downhill * engine::kDegToRad)) * engine::kRadToDeg;
-    root = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::fromEuler(pitch, 0.0f, 0.0f));
+    const float pitch =
+        std::atan(std::tan(c.grade * engine::kDegToRad) * std::cos(c.downhill * engine::kDegToRad)) * engine::kRadToDeg;
+    root = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f),
+                                engine::fromEuler(pitch, 0.0f, 0.0f));
     body = root->getComponent<engine::Rigidbody>();
     engine::Scene::ConstructionBatch batch(scene);
     bumpStops = &root->addComponent<BumpStopWatch>();
@@ -124,7 +127,10 @@ TEST_P(TurnDirection, HeldTurnGoesTheStickWayOnEveryStep) {
       const bool travelWrong = side * engine::deltaAngle(lastTravel, travel) <= 0.0f;
       if (std::getenv("BK_TURN_TRACE")) {
         const Vec3 v = body->velocity();
-        std::printf("%d yaw %.3f dyaw %.3f travel %.3f dtravel %.3f v(%.3f %.3f %.3f) w(%.3f %.3f %.3f) roll %.2f\n", step, yaw, engine::deltaAngle(lastYaw, yaw), travel, engine::deltaAngle(lastTravel, travel), v.x, v.y, v.z, body->angularVelocity().x, body->angularVelocity().y, body->angularVelocity().z, engine::reduceAngle(root->transform().eulerAngles().z));
+        std::printf("%d yaw %.3f dyaw %.3f travel %.3f dtravel %.3f v(%.3f %.3f %.3f) w(%.3f %.3f %.3f) roll %.2f\n",
+                    step, yaw, engine::deltaAngle(lastYaw, yaw), travel, engine::deltaAngle(lastTravel, travel), v.x,
+                    v.y, v.z, body->angularVelocity().x, body->angularVelocity().y, body->angularVelocity().z,
+                    engine::reduceAngle(root->transform().eulerAngles().z));
       }
       lastYaw = yaw;
       lastTravel = travel;
@@ -134,9 +140,12 @@ TEST_P(TurnDirection, HeldTurnGoesTheStickWayOnEveryStep) {
       if ((yawWrong || travelWrong) && firstWrong < 0) firstWrong = step;
     }
     const char* way = side > 0 ? "right" : "left";
-    EXPECT_EQ(wrongYaw, 0) << describe(c) << ", " << way << ": steps turning the bike the other way, first at " << firstWrong;
-    EXPECT_EQ(wrongTravel, 0) << describe(c) << ", " << way << ": steps turning its travel the other way, first at " << firstWrong;
-    EXPECT_GT(side * engine::deltaAngle(startYaw, lastYaw), c.speed < 4.0f ? 5.0f : 15.0f) << describe(c) << ", " << way;
+    EXPECT_EQ(wrongYaw, 0) << describe(c) << ", " << way << ": steps turning the bike the other way, first at "
+                           << firstWrong;
+    EXPECT_EQ(wrongTravel, 0) << describe(c) << ", " << way << ": steps turning its travel the other way, first at "
+                              << firstWrong;
+    EXPECT_GT(side * engine::deltaAngle(startYaw, lastYaw), c.speed < 4.0f ? 5.0f : 15.0f)
+        << describe(c) << ", " << way;
   }
   EXPECT_EQ(bumpStops->touches, 0) << describe(c) << ": the physics wheels touched the ground";
 }
@@ -158,6 +167,7 @@ const TurnCase kCases[] = {
     {Kind::Heightfield, 8.0f, 90.0f, 18.0f, false, "across (downhill to the right)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, TurnDirection, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0f, -1.0f)));
+INSTANTIATE_TEST_SUITE_P(Table, TurnDirection,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1.0f, -1.0f)));
 
 }  // namespace

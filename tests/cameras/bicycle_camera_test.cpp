@@ -74,7 +74,8 @@ TEST_F(BicycleCameraTest, RestsBehindAStandingBikeAimingAboveIt) {
   EXPECT_LT(glm::length(cameraPosition() - restPoint(20.0f, 5.0f)), 0.01f);
   const Vec3 aim = bikeObject->transform().position() + Vec3(0.0f, 1.5f, 0.0f);
   EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(aim - cameraPosition())), 0.99999f);
-  EXPECT_NEAR(camera->transform().up().y, std::sqrt(1.0f - camera->transform().forward().y * camera->transform().forward().y), 1e-4f)
+  EXPECT_NEAR(camera->transform().up().y,
+              std::sqrt(1.0f - camera->transform().forward().y * camera->transform().forward().y), 1e-4f)
       << "no roll: world up is up";
   EXPECT_EQ(log.count(engine::LogLevel::Error), 0);
 }

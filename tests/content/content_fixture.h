@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/callback_list.h"
 #include "platform/content/content_library.h"
 #include "platform/content/content_types.h"
+#include "platform/core/callback_list.h"
 #include "platform/core/core.h"
 
 struct Gauge {
-  float low = 0.0f;               // (m)
+  float low = 0.0f;  // (m)
   engine::Ref<engine::Object> source;
 };
 

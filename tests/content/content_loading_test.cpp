@@ -40,7 +40,8 @@ TEST_F(Content, EveryFieldKindLoadsAndReferencesResolveInsideTheFile) {
         "gauge": {"low": 0.5, "source": {"asset": "tally/b"}}}}],
      "children": [{"id": 3, "name": "Child", "active": false,
                    "components": [{"id": 4, "type": "Widget", "enabled": false}]}]}
-  ]})", scene);
+  ]})",
+                                           scene);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
   ASSERT_EQ(roots.size(), 1u);
   GameObject& holder = *roots[0];
@@ -75,7 +76,8 @@ TEST_F(Content, EveryFieldKindLoadsAndReferencesResolveInsideTheFile) {
 }
 
 TEST_F(Content, AssetsReferToEachOtherAcrossFilesAndAreFoundByIdOrName) {
-  folder.write("b/second.assets.json", R"({"assets": [{"id": "tally/c", "type": "Tally", "fields": {"next": {"asset": "tally/a"}}}]})");
+  folder.write("b/second.assets.json",
+               R"({"assets": [{"id": "tally/c", "type": "Tally", "fields": {"next": {"asset": "tally/a"}}}]})");
   folder.write("a/first.assets.json", kAssets);
   folder.write("a/not-assets.json", "this file is not an assets file and is not read");
   engine::ContentLibrary library(folder.root());
@@ -130,29 +132,37 @@ TEST_F(Content, BadContentIsReportedWithFileAndPathAndOnlyTheBrokenObjectIsLeftO
   library.loadAssetText("t.assets.json", kAssets);
   struct Case {
     const char* name;
-    const char* broken;        // the "Broken" object's JSON, beside a healthy "Good" object
-    const char* path;          // where the error is
-    const char* expected;      // a fragment of what it says
+    const char* broken;    // the "Broken" object's JSON, beside a healthy "Good" object
+    const char* path;      // where the error is
+    const char* expected;  // a fragment of what it says
   };
   const Case cases[] = {
-      {"unknown type", R"({"name": "Broken", "components": [{"type": "Wigdet"}]})", "/objects/0/components/0/type", "unknown type \"Wigdet\""},
+      {"unknown type", R"({"name": "Broken", "components": [{"type": "Wigdet"}]})", "/objects/0/components/0/type",
+       "unknown type \"Wigdet\""},
       {"unknown field", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"spede": 1}}]})",
        "/objects/0/components/0/fields/spede", "no editable field named \"spede\""},
       {"wrong value type", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"count": "three"}}]})",
        "/objects/0/components/0/fields/count", "expected an integer"},
-      {"integer out of range", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"count": 3000000000}}]})",
+      {"integer out of range",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"count": 3000000000}}]})",
        "/objects/0/components/0/fields/count", "expected an integer"},
-      {"unknown method", R"({"name": "Broken", "components": [{"id": 9, "type": "Widget", "fields": {"onPoke": [{"target": {"ref": 9}, "method": "Explode"}]}}]})",
+      {"unknown method",
+       R"({"name": "Broken", "components": [{"id": 9, "type": "Widget", "fields": {"onPoke": [{"target": {"ref": 9}, "method": "Explode"}]}}]})",
        "/objects/0/components/0/fields/onPoke/0/method", "no method named \"Explode\""},
-      {"constant of the wrong kind", R"({"name": "Broken", "components": [{"id": 9, "type": "Widget", "fields": {"onPoke": [{"target": {"ref": 9}, "method": "SetFlag", "argument": "yes"}]}}]})",
+      {"constant of the wrong kind",
+       R"({"name": "Broken", "components": [{"id": 9, "type": "Widget", "fields": {"onPoke": [{"target": {"ref": 9}, "method": "SetFlag", "argument": "yes"}]}}]})",
        "/objects/0/components/0/fields/onPoke/0/method", "SetFlag takes a bool, not text"},
-      {"dangling local reference", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"buddy": {"ref": 77}}}]})",
+      {"dangling local reference",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"buddy": {"ref": 77}}}]})",
        "/objects/0/components/0/fields/buddy/ref", "no object or component has the local id 77"},
-      {"dangling asset reference", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"tally": {"asset": "tally/zzz"}}}]})",
+      {"dangling asset reference",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"tally": {"asset": "tally/zzz"}}}]})",
        "/objects/0/components/0/fields/tally/asset", "no asset has the id \"tally/zzz\""},
-      {"reference of the wrong type", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"buddy": {"asset": "tally/a"}}}]})",
+      {"reference of the wrong type",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"buddy": {"asset": "tally/a"}}}]})",
        "/objects/0/components/0/fields/buddy", "expected a reference to a Widget"},
-      {"path that leaves the content folder", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"tally": {"prefab": "../outside-sibling"}}}]})",
+      {"path that leaves the content folder",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"tally": {"prefab": "../outside-sibling"}}}]})",
        "/objects/0/components/0/fields/tally/prefab", "leaves the content folder"},
       {"unknown key", R"({"name": "Broken", "colour": "red"})", "/objects/0/colour", "unknown key"},
       {"duplicate local id", R"({"id": 5, "name": "Broken", "components": [{"id": 5, "type": "Widget"}]})",
@@ -160,11 +170,13 @@ TEST_F(Content, BadContentIsReportedWithFileAndPathAndOnlyTheBrokenObjectIsLeftO
       // Finite in JSON, beyond the floats the game keeps.
       {"number beyond a float", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"speed": 1e39}}]})",
        "/objects/0/components/0/fields/speed", "expected a finite number"},
-      {"vector component beyond a float", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"offset": [0, -4e38, 0]}}]})",
+      {"vector component beyond a float",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"offset": [0, -4e38, 0]}}]})",
        "/objects/0/components/0/fields/offset", "expected a vector of three finite numbers"},
       {"position beyond a float", R"({"name": "Broken", "position": [3.5e38, 0, 0]})", "/objects/0/position",
        "expected a vector of three finite numbers"},
-      {"list element of the wrong type", R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"times": [1, "two"]}}]})",
+      {"list element of the wrong type",
+       R"({"name": "Broken", "components": [{"type": "Widget", "fields": {"times": [1, "two"]}}]})",
        "/objects/0/components/0/fields/times/1", "expected a finite number"},
   };
   for (const Case& c : cases) {
@@ -187,7 +199,9 @@ TEST_F(Content, BadContentIsReportedWithFileAndPathAndOnlyTheBrokenObjectIsLeftO
   EXPECT_TRUE(library.loadSceneText("junk.scene.json", "{\"objects\": [", scene).empty());
   EXPECT_EQ(log.count(LogLevel::Error, "Content error in junk.scene.json at /: expected valid JSON"), 1);
   // Beyond a double: the whole file is refused, like any other invalid JSON.
-  EXPECT_TRUE(library.loadSceneText("huge.scene.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", scene).empty());
+  EXPECT_TRUE(
+      library.loadSceneText("huge.scene.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", scene)
+          .empty());
   EXPECT_EQ(log.count(LogLevel::Error, "Content error in huge.scene.json at /: expected valid JSON"), 1);
   EXPECT_EQ(library.loadPrefabText("Huge/Prefab", R"({"root": {"scale": [1, 1, -1e999]}})"), nullptr);
   EXPECT_EQ(library.loadPrefab("../outside-sibling"), nullptr);
@@ -206,7 +220,8 @@ TEST_F(Content, ReferencesToContentThatFailedReadEmptyAndAreReported) {
   ASSERT_NE(library.findAsset<Tally>("good"), nullptr);
   EXPECT_EQ(library.findAsset("bad"), nullptr);
   EXPECT_EQ(library.findAsset<Tally>("good")->next.get(), nullptr);
-  EXPECT_EQ(log.count(LogLevel::Error, "/assets/1/fields/next/asset: refers to asset \"bad\", which could not be loaded"), 1);
+  EXPECT_EQ(
+      log.count(LogLevel::Error, "/assets/1/fields/next/asset: refers to asset \"bad\", which could not be loaded"), 1);
   EXPECT_EQ(log.count(LogLevel::Error, "/assets/2/id: the asset id \"good\" is used twice"), 1);
 
   const auto roots = library.loadSceneText("s.scene.json", R"({"objects": [
@@ -217,7 +232,9 @@ TEST_F(Content, ReferencesToContentThatFailedReadEmptyAndAreReported) {
   Widget& pointer = *roots[0]->getComponent<Widget>();
   EXPECT_EQ(pointer.buddy.get(), nullptr);
   EXPECT_EQ(pointer.tally.get(), nullptr);
-  EXPECT_EQ(log.count(LogLevel::Error, "/objects/1/components/0/fields/buddy: refers to a component of the object \"Broken\""), 1);
+  EXPECT_EQ(log.count(LogLevel::Error,
+                      "/objects/1/components/0/fields/buddy: refers to a component of the object \"Broken\""),
+            1);
   EXPECT_EQ(log.count(LogLevel::Error, "/objects/1/components/0/fields/tally/asset: refers to asset \"bad\""), 1);
 }
 
@@ -229,10 +246,16 @@ TEST(ContentPath, PathsStayInsideTheContentFolder) {
     const char* path;
     bool inside;
   };
-  const Case cases[] = {{"Tracks/Track 1.prefab.json", true}, {"Tracks/../Tracks/x", false}, {"../x", false},
-                        {"/etc/passwd", false},             {"", false},                   {"escape/x", false},
-                        {"Tracks//x", true},                {"a\\..\\..\\x", false}};
-  for (const Case& c : cases) EXPECT_EQ(engine::resolveContentPath(folder.root(), c.path).has_value(), c.inside) << c.path;
+  const Case cases[] = {{"Tracks/Track 1.prefab.json", true},
+                        {"Tracks/../Tracks/x", false},
+                        {"../x", false},
+                        {"/etc/passwd", false},
+                        {"", false},
+                        {"escape/x", false},
+                        {"Tracks//x", true},
+                        {"a\\..\\..\\x", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::resolveContentPath(folder.root(), c.path).has_value(), c.inside) << c.path;
 }
 
 TEST_F(Content, AResourcesPathIsLookedUpFromTheFolderThenFromItsPrefabsFolder) {

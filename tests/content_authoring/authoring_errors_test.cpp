@@ -47,8 +47,8 @@ TEST_F(AuthoringErrors, ReportFileAndPathAndLeaveTheObjectOut) {
     SCOPED_TRACE(std::string(c.component) + " " + c.fields);
     const std::string name = "Bad" + std::to_string(index++);
     const std::size_t before = static_cast<std::size_t>(library.errors().count());
-    const std::string text = std::string(R"({"root": {"components": [{"type": ")") + c.component +
-                             R"(", "fields": )" + c.fields + "}]}}";
+    const std::string text =
+        std::string(R"({"root": {"components": [{"type": ")") + c.component + R"(", "fields": )" + c.fields + "}]}}";
     EXPECT_EQ(instantiate(text, name), nullptr);
     ASSERT_GT(static_cast<std::size_t>(library.errors().count()), before);
     const engine::ContentError& first = library.errors().all()[before];
@@ -61,7 +61,8 @@ TEST_F(AuthoringErrors, ReportFileAndPathAndLeaveTheObjectOut) {
 TEST_F(AuthoringErrors, ABrokenChildIsLeftOutAndTheRestOfTheSceneLoads) {
   const auto roots = library.loadSceneText("scenes/mixed.scene.json", R"({"objects": [
     {"name": "Good", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"shape": "plane", "width": 4}}}]},
-    {"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"shape": "cone"}}}]}]})", scene);
+    {"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"mesh": {"shape": "cone"}}}]}]})",
+                                           scene);
   ASSERT_EQ(roots.size(), 1u);
   EXPECT_EQ(roots[0]->name(), "Good");
   EXPECT_EQ(log.count(engine::LogLevel::Error, "scenes/mixed.scene.json at /objects/1/components/0/fields/mesh"), 1);

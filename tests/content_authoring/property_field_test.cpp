@@ -75,8 +75,9 @@ class Properties : public ::testing::Test {
     scene.flushDestroyed();
   }
   Dial* build(const std::string& fields) {
-    engine::Prefab* prefab = library.loadPrefabText(
-        "Dials/" + std::to_string(++count), R"({"root": {"components": [{"type": "Dial", "fields": )" + fields + "}]}}");
+    engine::Prefab* prefab =
+        library.loadPrefabText("Dials/" + std::to_string(++count),
+                               R"({"root": {"components": [{"type": "Dial", "fields": )" + fields + "}]}}");
     return prefab ? prefab->instantiate(scene).getComponent<Dial>() : nullptr;
   }
   const std::vector<engine::ContentError>& errors() const { return library.errors().all(); }
@@ -113,9 +114,8 @@ TEST_F(Properties, WrongValuesGiveTheSameMessageAsForAMemberField) {
     const char* value;
   };
   const Case cases[] = {
-      {"level", "plainLevel", "\"high\""},      {"point", "plainPoint", "[1, 2, 3]"},
-      {"tint", "plainTint", "[1, 1, 1]"},       {"caption", "plainCaption", "12"},
-      {"point", "plainPoint", "[1, \"y\"]"},     {"tint", "plainTint", "{\"r\": 1}"},
+      {"level", "plainLevel", "\"high\""}, {"point", "plainPoint", "[1, 2, 3]"},  {"tint", "plainTint", "[1, 1, 1]"},
+      {"caption", "plainCaption", "12"},   {"point", "plainPoint", "[1, \"y\"]"}, {"tint", "plainTint", "{\"r\": 1}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.property + std::string(" = ") + c.value);

@@ -43,7 +43,8 @@ TEST_F(Wiring, ButtonRunsItsFileWiredCallsInOrderWhenClicked) {
   engine::GameObject* locked = instantiate(R"({"root": {"name": "Canvas", "components": [{"type": "Canvas"}],
     "children": [{"id": 1, "name": "Shown"},
       {"name": "Locked", "components": [{"type": "Image"}, {"type": "Button", "fields": {"interactable": false,
-        "onClick": [{"target": {"ref": 1}, "method": "SetActive", "argument": false}]}}]}]}})", "Locked");
+        "onClick": [{"target": {"ref": 1}, "method": "SetActive", "argument": false}]}}]}]}})",
+                                           "Locked");
   ASSERT_NE(locked, nullptr) << errorText();
   loop.runFrame(0.02f);
   EXPECT_FALSE(ui.click("Locked"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "recorder.h"
 #include "platform/core/system_order.h"
+#include "recorder.h"
 
 using namespace engine;
 using Strings = std::vector<std::string>;

@@ -26,7 +26,8 @@ TEST_F(ContentWiring, AListenerWiredInAPrefabCallsItsMethodWithTheConstantWhenTh
   const auto root = std::filesystem::temp_directory_path() / "bk_events_wiring";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "Test");
-  std::ofstream(root / "events.assets.json") << R"({"assets": [{"id": "events/go", "type": "GameEvent", "name": "Go"}]})";
+  std::ofstream(root / "events.assets.json")
+      << R"({"assets": [{"id": "events/go", "type": "GameEvent", "name": "Go"}]})";
   std::ofstream(root / "Test" / "Starter.prefab.json") << R"({"root": {"name": "Starter", "components": [
       {"id": 1, "type": "Marker"},
       {"type": "GameEventListener", "fields": {

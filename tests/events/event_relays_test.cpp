@@ -25,7 +25,9 @@ class Relays : public EventsFixture {
     l.Event = e;
     l.Response.add(m, "Mark");
   }
-  int marks(const std::string& label) const { return static_cast<int>(std::count(journal.begin(), journal.end(), label)); }
+  int marks(const std::string& label) const {
+    return static_cast<int>(std::count(journal.begin(), journal.end(), label));
+  }
 
   EventOnEnable& onEnable(float delay, bool disableAfterUse) {
     Marker& m = marker("ran");

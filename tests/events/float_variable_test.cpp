@@ -36,11 +36,8 @@ TEST_F(FloatVariables, OnlyARealChangeNotifiesAndNaNAlwaysDoes) {
     bool notifies;
   };
   const Case cases[] = {
-      {"same value", 1.5f, 1.5f, false},
-      {"-0 over 0", 0.0f, -0.0f, false},
-      {"new value", 1.5f, 2.0f, true},
-      {"NaN over a number", 1.0f, nan, true},
-      {"NaN over NaN", nan, nan, true},
+      {"same value", 1.5f, 1.5f, false},      {"-0 over 0", 0.0f, -0.0f, false}, {"new value", 1.5f, 2.0f, true},
+      {"NaN over a number", 1.0f, nan, true}, {"NaN over NaN", nan, nan, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,13 +118,13 @@ TEST(NumericFormat, PatternsRoundAndPlaceDigits) {
       {0.0f, "0.00", "0.00"},
       {7.0f, "0.00", "7.00"},
       {2.5f, "0.00", "2.50"},
-      {1.005f, "0.00", "1.00"},    // 1.00499999... in binary
-      {0.125f, "0.00", "0.13"},    // an exact half rounds away from zero
+      {1.005f, "0.00", "1.00"},  // 1.00499999... in binary
+      {0.125f, "0.00", "0.13"},  // an exact half rounds away from zero
       {-0.125f, "0.00", "-0.13"},
       {2.5f, "0", "3"},
-      {9.996f, "0.00", "10.00"},   // the carry reaches the integer digits
-      {-0.001f, "0.00", "0.00"},   // no "-0.00"
-      {1234.5f, "0", "1235"},      // more integer digits than placeholders
+      {9.996f, "0.00", "10.00"},  // the carry reaches the integer digits
+      {-0.001f, "0.00", "0.00"},  // no "-0.00"
+      {1234.5f, "0", "1235"},     // more integer digits than placeholders
       {0.5f, "#.##", ".5"},
       {3.0f, "#.##", "3"},
       {0.0f, "#", ""},

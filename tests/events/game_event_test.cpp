@@ -52,34 +52,50 @@ struct RaiseCase {
 TEST_F(GameEvents, RaiseWalksTheLiveListDownwards) {
   const std::vector<RaiseCase> cases = {
       {"no listeners", [](GameEvents&, std::vector<Probe*>&) {}, {}, {}},
-      {"latest registered first", [](GameEvents& t, std::vector<Probe*>& p) {
+      {"latest registered first",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          for (const char* n : {"A", "B", "C"}) p.push_back(&t.listen(n));
-       }, {"C", "B", "A"}, {"C", "B", "A"}},
-      {"a listener that deactivates its own object is not called again", [](GameEvents& t, std::vector<Probe*>& p) {
+       },
+       {"C", "B", "A"},
+       {"C", "B", "A"}},
+      {"a listener that deactivates its own object is not called again",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          for (const char* n : {"A", "B", "C"}) p.push_back(&t.listen(n));
          Probe* b = p[1];
          b->action = [b] { b->gameObject().setActive(false); };
-       }, {"C", "B", "A"}, {"C", "A"}},
-      {"a listener enabled during a raise waits for the next one", [](GameEvents& t, std::vector<Probe*>& p) {
+       },
+       {"C", "B", "A"},
+       {"C", "A"}},
+      {"a listener enabled during a raise waits for the next one",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          for (const char* n : {"A", "B", "C"}) p.push_back(&t.listen(n));
          Probe* d = &t.listen("D", false);
          p[1]->action = [d] { d->setEnabled(true); };
-       }, {"C", "B", "A"}, {"D", "C", "B", "A"}},
-      {"a listener registered twice is called twice", [](GameEvents& t, std::vector<Probe*>& p) {
+       },
+       {"C", "B", "A"},
+       {"D", "C", "B", "A"}},
+      {"a listener registered twice is called twice",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          p.push_back(&t.listen("A"));
          p.push_back(&t.listen("B"));
          t.event.RegisterListener(*p[0]);
-       }, {"A", "B", "A"}, {"A", "B"},
+       },
+       {"A", "B", "A"},
+       {"A", "B"},
        // One unregister removes the first of the two entries.
        [](GameEvents& t, std::vector<Probe*>& p) { t.event.UnregisterListener(*p[0]); }},
-      {"unregistering a listener not yet called repeats the one just called", [](GameEvents& t, std::vector<Probe*>& p) {
+      {"unregistering a listener not yet called repeats the one just called",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          for (const char* n : {"A", "B", "C"}) p.push_back(&t.listen(n));
          Probe* a = p[0];
          p[2]->action = [a] { a->setEnabled(false); };
-       }, {"C", "C", "B"}, {"C", "B"}},
+       },
+       {"C", "C", "B"},
+       {"C", "B"}},
       // Two waiting listeners go at once: the walk resumes at the new end instead of failing, so
       // A, still registered, is answered.
-      {"unregistering several listeners not yet called", [](GameEvents& t, std::vector<Probe*>& p) {
+      {"unregistering several listeners not yet called",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          for (const char* n : {"A", "B", "C", "D"}) p.push_back(&t.listen(n));
          Probe* b = p[1];
          Probe* c = p[2];
@@ -87,11 +103,16 @@ TEST_F(GameEvents, RaiseWalksTheLiveListDownwards) {
            b->setEnabled(false);
            c->setEnabled(false);
          };
-       }, {"D", "D", "A"}, {"D", "A"}},
-      {"a response that fails does not stop the others", [](GameEvents& t, std::vector<Probe*>& p) {
+       },
+       {"D", "D", "A"},
+       {"D", "A"}},
+      {"a response that fails does not stop the others",
+       [](GameEvents& t, std::vector<Probe*>& p) {
          for (const char* n : {"A", "B"}) p.push_back(&t.listen(n));
          p[1]->action = [] { engine::Ref<engine::GameObject>()->name(); };
-       }, {"B", "A"}, {"B", "A"}},
+       },
+       {"B", "A"},
+       {"B", "A"}},
   };
   for (const RaiseCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   engine::InputSystem system;
   try {
-    auto asset = engine::InputActionAsset::fromJson(std::string_view(reinterpret_cast<const char*>(data), size), system);
+    auto asset =
+        engine::InputActionAsset::fromJson(std::string_view(reinterpret_cast<const char*>(data), size), system);
     asset->enable();
-  } catch (const engine::ActionDocumentError&) {
-  }
+  } catch (const engine::ActionDocumentError&) {}
   return 0;
 }

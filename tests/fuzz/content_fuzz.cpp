@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
       if (engine::Prefab* prefab = library.loadPrefabText("Fuzz/Input", text)) {
         prefab->instantiate(scene);
-        prefab->instantiate(scene, engine::Vec3(1.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f), &scene.createObject("Parent").transform());
+        prefab->instantiate(scene, engine::Vec3(1.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f),
+                            &scene.createObject("Parent").transform());
       }
       break;
   }

@@ -26,9 +26,7 @@ void readAnswer(std::string_view text) {
   (void)config.text();
 }
 
-std::string scratch(const char* what) {
-  return "/tmp/bk-remote-config-fuzz-" + std::to_string(getpid()) + "-" + what;
-}
+std::string scratch(const char* what) { return "/tmp/bk-remote-config-fuzz-" + std::to_string(getpid()) + "-" + what; }
 
 void write(const std::string& path, std::string_view text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -20,7 +20,8 @@ void check(std::string_view bytes) {
     return;
   }
   const replay::Run& run = decoded.run;
-  if (run.inputs.size() != run.header.endStep || run.poses.empty() || run.poses.back().step > run.header.endStep) std::abort();
+  if (run.inputs.size() != run.header.endStep || run.poses.empty() || run.poses.back().step > run.header.endStep)
+    std::abort();
   const replay::RunDecode again = replay::decodeRun(replay::encodeRun(run));
   if (!again.ok || again.run.inputs != run.inputs || again.run.poses.size() != run.poses.size()) std::abort();
 }

@@ -56,17 +56,33 @@ TEST_F(BikeActionsTest, EachActionTakesItsMostActuatedBinding) {
       {"A", [](auto& t) { t.key("a", 1); }, {-1, 0}, 0, 0},
       {"A and D", [](auto& t) { t.key("d", 1); }, {0, 0}, 0, 0},
       {"A released, D held", [](auto& t) { t.key("a", 0); }, {1, 0}, 0, 0},
-      {"stick moved slightly while D is held", [](auto& t) { t.stick({0.2f, 0.3f}); }, {1, 0}, 0, 0},
+      {"stick moved slightly while D is held",
+       [](auto& t) {
+         t.stick({0.2f, 0.3f});
+       },
+       {1, 0},
+       0,
+       0},
       {"D released, stick held", [](auto& t) { t.key("d", 0); }, {0.2f, 0.3f}, 0, 0},
-      {"stick back to rest", [](auto& t) { t.stick({0, 0}); }, {0, 0}, 0, 0},
+      {"stick back to rest",
+       [](auto& t) {
+         t.stick({0, 0});
+       },
+       {0, 0},
+       0,
+       0},
       {"right Shift", [](auto& t) { t.key("rightShift", 1); }, {0, 0}, 1, 0},
       {"east button half pressed, Shift held", [](auto& t) { t.pad("buttonEast", 0.5f); }, {0, 0}, 1, 0},
       {"Shift released: the half press remains", [](auto& t) { t.key("rightShift", 0); }, {0, 0}, 0.5f, 0},
       {"left Ctrl", [](auto& t) { t.key("leftCtrl", 1); }, {0, 0}, 0.5f, 1},
-      {"south button half pressed, Ctrl released", [](auto& t) {
+      {"south button half pressed, Ctrl released",
+       [](auto& t) {
          t.pad("buttonSouth", 0.5f);
          t.key("leftCtrl", 0);
-       }, {0, 0}, 0.5f, 0.5f},
+       },
+       {0, 0},
+       0.5f,
+       0.5f},
   };
   for (const Step& step : steps) {
     step.act(*this);
@@ -114,7 +130,8 @@ TEST_F(BikeActionsTest, DisabledActionsReadZeroWhateverIsHeld) {
   recorder.lines.clear();
   actions.Disable();
   expectZero("after disabling");
-  EXPECT_EQ(recorder.lines, (std::vector<std::string>{"Accelerate Canceled 0,0", "Move Canceled 0,0", "Brake Canceled 0,0"}));
+  EXPECT_EQ(recorder.lines,
+            (std::vector<std::string>{"Accelerate Canceled 0,0", "Move Canceled 0,0", "Brake Canceled 0,0"}));
   key("shift", 0);
   key("shift", 1);
   expectZero("after pressing again while disabled");

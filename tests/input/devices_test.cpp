@@ -54,8 +54,10 @@ TEST(InputDevices, EitherShiftAndCtrlFollowBothKeys) {
   };
   for (const Step& step : steps) {
     input.handleEvent(keyEvent(step.key, step.down));
-    EXPECT_EQ(keyboardValue(input, "shift"), step.shift) << SDL_GetScancodeName(step.key) << (step.down ? " down" : " up");
-    EXPECT_EQ(keyboardValue(input, "ctrl"), step.ctrl) << SDL_GetScancodeName(step.key) << (step.down ? " down" : " up");
+    EXPECT_EQ(keyboardValue(input, "shift"), step.shift)
+        << SDL_GetScancodeName(step.key) << (step.down ? " down" : " up");
+    EXPECT_EQ(keyboardValue(input, "ctrl"), step.ctrl)
+        << SDL_GetScancodeName(step.key) << (step.down ? " down" : " up");
   }
 }
 
@@ -77,10 +79,10 @@ TEST(InputDevices, RadialDeadZone) {
     Vec2 expected;
   };
   const Case cases[] = {
-      {{0.1f, 0.0f}, {0.0f, 0.0f}},          // inside the dead zone
-      {{0.08f, 0.08f}, {0.0f, 0.0f}},        // inside by length, although each axis is small
-      {{0.525f, 0.0f}, {0.5f, 0.0f}},        // halfway between inner and outer
-      {{0.0f, -0.925f}, {0.0f, -1.0f}},      // at the outer edge
+      {{0.1f, 0.0f}, {0.0f, 0.0f}},                // inside the dead zone
+      {{0.08f, 0.08f}, {0.0f, 0.0f}},              // inside by length, although each axis is small
+      {{0.525f, 0.0f}, {0.5f, 0.0f}},              // halfway between inner and outer
+      {{0.0f, -0.925f}, {0.0f, -1.0f}},            // at the outer edge
       {{0.8f, 0.8f}, {0.70710677f, 0.70710677f}},  // beyond the outer edge: length 1, direction kept
   };
   for (const Case& c : cases) {

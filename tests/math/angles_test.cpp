@@ -35,8 +35,8 @@ TEST(Euler, ComposesRollThenPitchThenYaw) {
 }
 
 TEST(Euler, ReadBackIsInZeroTo360AndRoundTrips) {
-  const Vec3 cases[] = {{0, 0, 0},     {0, 90, 0},    {10, 20, 30},   {-10, -20, -30},
-                        {45, 270, 359}, {89, 10, 5},  {300, 179, 181}, {0, 0, -90}};
+  const Vec3 cases[] = {{0, 0, 0},      {0, 90, 0},  {10, 20, 30},    {-10, -20, -30},
+                        {45, 270, 359}, {89, 10, 5}, {300, 179, 181}, {0, 0, -90}};
   for (const Vec3& e : cases) {
     const Vec3 back = toEuler(fromEuler(e));
     for (int i = 0; i < 3; ++i) {
@@ -63,7 +63,7 @@ TEST(Angles, ReductionAndShortestDifference) {
   struct Case {
     float from, to, delta;
   };
-  const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {0, -180, 180},
+  const Case cases[] = {{350, 10, 20}, {10, 350, -20}, {0, 180, 180},  {0, -180, 180},
                         {0, 540, 180}, {720, 0, 0},    {-90, 90, 180}, {45, 46.5f, 1.5f}};
   for (const Case& c : cases) EXPECT_NEAR(deltaAngle(c.from, c.to), c.delta, 1e-4f) << c.from << " -> " << c.to;
   EXPECT_FLOAT_EQ(reduceAngle(190), -170);

@@ -156,7 +156,8 @@ const Case kCases[] = {
        EXPECT_FALSE(MenuFixture::shown(m.a));
        EXPECT_EQ(m.f.readyCount, 1);
        m.f.frames(10);  // 0.2 s of 0.5 s on the sine in-out curve
-       expectNear(MenuFixture::position(m.b), Vec3(-1280 * (1 - engine::easeProgress(engine::Ease::SineInOut, 0.4f)), 0, 0));
+       expectNear(MenuFixture::position(m.b),
+                  Vec3(-1280 * (1 - engine::easeProgress(engine::Ease::SineInOut, 0.4f)), 0, 0));
        m.f.frames(15);
        EXPECT_EQ(MenuFixture::position(m.b), Vec3(0));
        EXPECT_EQ(m.f.readyCount, 2);
@@ -195,7 +196,8 @@ TEST(MenuManagerTest, OffScreenPositionsAreOneCanvasWidthOrHeightAway) {
                       {{1920, 1080}, {1280, 720}, {0, -720, 0}, {1280, 0, 0}},
                       {{1280, 720}, {1280, 720}, {0, -720, 0}, {1280, 0, 0}}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.screen.x << " x " << row.screen.y << " screen, reference " << row.reference.x);
+    SCOPED_TRACE(testing::Message() << row.screen.x << " x " << row.screen.y << " screen, reference "
+                                    << row.reference.x);
     MenuFixture f(row.screen, row.reference);
     auto& tag = f.tag("Panel");
     auto& menu = f.menu("Panel", &tag);
@@ -212,9 +214,8 @@ TEST(MenuManagerTest, OffScreenPositionsAreOneCanvasWidthOrHeightAway) {
 TEST(MenuManagerTest, EveryChangeOfTheCurrentMenuIsObserved) {
   TwoMenus m;
   std::vector<std::string> seen;
-  const int id = Vorlo::Menus::MenuManager::addCurrentMenuObserver([&](const Vorlo::Menus::Menu* current) {
-    seen.push_back(current ? current->MenuType()->name() : "none");
-  });
+  const int id = Vorlo::Menus::MenuManager::addCurrentMenuObserver(
+      [&](const Vorlo::Menus::Menu* current) { seen.push_back(current ? current->MenuType()->name() : "none"); });
   m.f.manager->ShowMenu(m.B(), Dir::Top, Dir::Left);
   m.f.seconds(1.1f);
   m.f.manager->ShowMenu(m.B());  // already current: no change

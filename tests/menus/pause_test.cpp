@@ -56,7 +56,9 @@ class PauseTest : public ::testing::Test {
     probe->invoke("Tick", 0.05f);
     probe->startRoutine(probe->EverySecondTenth());
     probe->startRoutine(probe->EveryFrame());
-    engine::TweenSystem::ensure(scene).moveLocal(object.transform(), engine::Vec3(1000, 0, 0), 100.0f).ease(engine::Ease::Linear);
+    engine::TweenSystem::ensure(scene)
+        .moveLocal(object.transform(), engine::Vec3(1000, 0, 0), 100.0f)
+        .ease(engine::Ease::Linear);
     sound->setClip(engine::makeTone(440.0f, 1.0f));
     sound->play();
   }

@@ -18,7 +18,9 @@ class ContactLog final : public engine::Component {
   void onCollisionEnter(const engine::Collision& c) override { record("enter", c); }
   void onCollisionStay(const engine::Collision& c) override { record("stay", c); }
   void onCollisionExit(const engine::Collision& c) override { record("exit", c); }
-  void onTriggerEnter(engine::Collider& other) override { events.push_back("trigger enter " + other.gameObject().tag()); }
+  void onTriggerEnter(engine::Collider& other) override {
+    events.push_back("trigger enter " + other.gameObject().tag());
+  }
   void onTriggerStay(engine::Collider& other) override { events.push_back("trigger stay " + other.gameObject().tag()); }
   void onTriggerExit(engine::Collider& other) override { events.push_back("trigger exit " + other.gameObject().tag()); }
 

@@ -5,8 +5,8 @@
 
 #include "platform/core/log.h"
 #include "platform/math/angles.h"
-#include "platform/physics/internal/world_impl.h"
 #include "platform/physics/ignore_collisions.h"
+#include "platform/physics/internal/world_impl.h"
 #include "platform/physics/joints.h"
 #include "tests/physics/physics_fixture.h"
 
@@ -49,13 +49,15 @@ float degreesBetween(const Vec3& a, const Vec3& b) {
 
 TEST_F(JointFixture, HingeTurnsOnlyAboutItsAxisAndStopsAtItsLimits) {
   struct Case {
-    float push;     // sideways start velocity of the rod's free end (m/s), along +z
+    float push;  // sideways start velocity of the rod's free end (m/s), along +z
     float lower, upper;
     float restAngle;  // where gravity leaves it (degrees)
   };
   // The rod hangs along -y; a turn about +x swings its lower end towards -z, so a push along +z is
   // a negative turn. Gravity brings it back to hanging straight.
-  const Case cases[] = {{3.0f, -20.0f, 60.0f, 0.0f}, {-3.0f, -20.0f, 60.0f, 0.0f}, {3.0f, -10.0f, 10.0f, 0.0f},
+  const Case cases[] = {{3.0f, -20.0f, 60.0f, 0.0f},
+                        {-3.0f, -20.0f, 60.0f, 0.0f},
+                        {3.0f, -10.0f, 10.0f, 0.0f},
                         {-3.0f, -10.0f, 10.0f, 0.0f}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.lower) + ".." + std::to_string(k.upper));
@@ -224,8 +226,9 @@ TEST_F(JointFixture, KinematicBodiesFollowTheirObjectsAndTurnDynamicFromThatPose
   step();
   EXPECT_EQ(constraints(), 1);
   // It starts from the followed pose with the given velocity, not from where it was built.
-  EXPECT_LT(glm::length(lower.transform().position() - (lowerBefore + Vec3(0.0f, 2.0f * engine::kFixedStepSeconds, 0.0f))),
-            0.03f);
+  EXPECT_LT(
+      glm::length(lower.transform().position() - (lowerBefore + Vec3(0.0f, 2.0f * engine::kFixedStepSeconds, 0.0f))),
+      0.03f);
   EXPECT_GT(lower.velocity().y, 1.5f);
   step(150);
   EXPECT_TRUE(knee.withinLimits(3.0f)) << knee.angle();
@@ -329,8 +332,8 @@ TEST_F(JointFixture, ContinuousCollisionStopsSmallFastBodiesAtThinSurfaces) {
   for (const Case& k : cases) {
     for (const Shape shape : {Shape::Ball, Shape::Forearm}) {
       for (const bool sweep : {false, true}) {
-        SCOPED_TRACE(std::string(k.velocity.y < 0.0f ? "terrain" : "board") + (shape == Shape::Ball ? ", ball" : ", forearm") +
-                     (sweep ? ", swept" : ", discrete"));
+        SCOPED_TRACE(std::string(k.velocity.y < 0.0f ? "terrain" : "board") +
+                     (shape == Shape::Ball ? ", ball" : ", forearm") + (sweep ? ", swept" : ", discrete"));
         engine::GameObject& o = scene.createObject("Hand");
         o.transform().setPosition(k.start);
         if (shape == Shape::Ball) {

@@ -13,7 +13,7 @@ TEST_F(PhysicsFixture, ABodyWhoseStateOverflowsIsPutBackAtRestWithOneErrorLine) 
   // ground so hard that its contact impulses overflow at once.
   engine::Rigidbody& heavy = cube({0.0f, 0.5f, 0.0f}, engine::ranges::kMass.max);
   heavy.setVelocity({0.0f, -3e38f, 0.0f});
-  engine::Rigidbody& fast = cube({3.0f, 0.5f, 0.0f});          // its position overflows in ~56 steps
+  engine::Rigidbody& fast = cube({3.0f, 0.5f, 0.0f});  // its position overflows in ~56 steps
   fast.setUseGravity(false);
   fast.setVelocity({-3e38f, 0.0f, 0.0f});
   heavy.gameObject().setName("Heavy");

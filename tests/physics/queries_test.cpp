@@ -64,8 +64,8 @@ TEST_F(PhysicsFixture, RaycastHitsEachStaticShapeKind) {
   struct Case {
     float x, z, expectedTop;
   };
-  const Case cases[] = {{0.0f, 0.0f, 1.0f}, {10.0f, 0.0f, 2.0f}, {20.0f, 0.0f, 1.5f}, {30.0f, 0.0f, 0.25f},
-                        {41.5f, 0.5f, 1.5f}};
+  const Case cases[] = {
+      {0.0f, 0.0f, 1.0f}, {10.0f, 0.0f, 2.0f}, {20.0f, 0.0f, 1.5f}, {30.0f, 0.0f, 0.25f}, {41.5f, 0.5f, 1.5f}};
   for (const Case& k : cases) {
     engine::RaycastHit hit;
     ASSERT_TRUE(world.raycast({k.x, 10.0f, k.z}, {0.0f, -1.0f, 0.0f}, 20.0f, hit)) << k.x;
@@ -100,7 +100,7 @@ TEST_F(PhysicsFixture, RaycastMeetsABoxOnEveryFace) {
   const engine::Transform& t = b.transform();
   struct Case {
     Vec3 localFrom, localDirection, localPoint, localNormal;
-    float tolerance;     // (m) on the point
+    float tolerance;           // (m) on the point
     float alignment = 0.999f;  // least cosine between the hit's normal and the face's
   };
   const Case cases[] = {
@@ -120,7 +120,9 @@ TEST_F(PhysicsFixture, RaycastMeetsABoxOnEveryFace) {
     EXPECT_NEAR(hit.distance, glm::length(hit.point - from), 1e-3f);
   }
   engine::RaycastHit miss;
-  EXPECT_FALSE(world.raycast(t.transformPoint({1.2f, 5.0f, 0.0f}), t.transformDirection({0.0f, -1.0f, 0.0f}), 20.0f, miss));
-  EXPECT_FALSE(world.raycast(t.transformPoint({0.0f, 5.0f, 0.0f}), t.transformDirection({0.0f, -1.0f, 0.0f}), 4.0f, miss))
+  EXPECT_FALSE(
+      world.raycast(t.transformPoint({1.2f, 5.0f, 0.0f}), t.transformDirection({0.0f, -1.0f, 0.0f}), 20.0f, miss));
+  EXPECT_FALSE(
+      world.raycast(t.transformPoint({0.0f, 5.0f, 0.0f}), t.transformDirection({0.0f, -1.0f, 0.0f}), 4.0f, miss))
       << "too short to reach";
 }

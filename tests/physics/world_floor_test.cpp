@@ -14,15 +14,15 @@ TEST_F(PhysicsFixture, WhatFallsBelowTheWorldFloorIsRemovedWithOneLine) {
   floor.keepTag("Player");
   ground();  // 100 m wide, top at y = 0
   engine::Rigidbody& resting = cube({0.0f, 0.5f, 0.0f});
-  engine::Rigidbody& off = cube({80.0f, 0.5f, 0.0f});     // beyond the ground's edge
-  engine::Rigidbody& bike = cube({-80.0f, 0.5f, 0.0f});   // beyond it too, but kept
+  engine::Rigidbody& off = cube({80.0f, 0.5f, 0.0f});    // beyond the ground's edge
+  engine::Rigidbody& bike = cube({-80.0f, 0.5f, 0.0f});  // beyond it too, but kept
   bike.gameObject().setTag("Player");
   off.gameObject().setName("Crate");
   engine::Rigidbody& rider = cube({-80.0f, 1.5f, 0.0f});  // on the kept bike: kept with it
   rider.transform().setParent(&bike.transform());
   engine::GameObject& parent = scene.createObject("Cart");
   parent.transform().setPosition({0.0f, 0.0f, 80.0f});
-  engine::Rigidbody& wheel = cube({0.0f, 0.5f, 80.0f});   // a body on a child object
+  engine::Rigidbody& wheel = cube({0.0f, 0.5f, 80.0f});  // a body on a child object
   wheel.transform().setParent(&parent.transform());
   wheel.gameObject().setName("Wheel");
 

@@ -146,7 +146,8 @@ TEST(PreferenceStore, DefaultPathIsTheDataFolderAndFollowsXdg) {
   // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules ask.
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
   setenv("HOME", home.path.c_str(), 1);
-  EXPECT_EQ(engine::defaultPreferencePath(), (home.path / ".local" / "share" / "bikegame" / "preferences.sqlite").string());
+  EXPECT_EQ(engine::defaultPreferencePath(),
+            (home.path / ".local" / "share" / "bikegame" / "preferences.sqlite").string());
   EXPECT_FALSE(fs::exists("relative"));
   if (oldData) {
     setenv("XDG_DATA_HOME", savedData.c_str(), 1);

@@ -77,10 +77,10 @@ void overwritePages(const std::string& path) {
 }
 
 enum class Outcome {
-  LeftAlone,  // untouched, the game plays with empty preferences in memory
-  ReadOnly,   // untouched, and its preferences are read
-  MovedAside, // renamed with its bytes kept, a new store in its place
-  Used,       // opened (or made) as the store
+  LeftAlone,   // untouched, the game plays with empty preferences in memory
+  ReadOnly,    // untouched, and its preferences are read
+  MovedAside,  // renamed with its bytes kept, a new store in its place
+  Used,        // opened (or made) as the store
 };
 
 struct Target {
@@ -110,11 +110,23 @@ const Target kTargets[] = {
        return ::symlink(d.file("real").c_str(), p.c_str()) == 0;
      },
      Outcome::LeftAlone},
-    {"a text file", [](const TempDir&, const std::string& p) { writeAll(p, "my notes\n"); return true; },
+    {"a text file",
+     [](const TempDir&, const std::string& p) {
+       writeAll(p, "my notes\n");
+       return true;
+     },
      Outcome::LeftAlone},
-    {"binary garbage", [](const TempDir&, const std::string& p) { writeAll(p, std::string(5000, '\x5a')); return true; },
+    {"binary garbage",
+     [](const TempDir&, const std::string& p) {
+       writeAll(p, std::string(5000, '\x5a'));
+       return true;
+     },
      Outcome::LeftAlone},
-    {"another program's database", [](const TempDir&, const std::string& p) { makeOtherDatabase(p); return true; },
+    {"another program's database",
+     [](const TempDir&, const std::string& p) {
+       makeOtherDatabase(p);
+       return true;
+     },
      Outcome::LeftAlone},
     {"a store of a newer game",
      [](const TempDir&, const std::string& p) {
@@ -127,19 +139,44 @@ const Target kTargets[] = {
      },
      Outcome::LeftAlone},
     {"a store nobody may read",
-     [](const TempDir&, const std::string& p) { makeStore(p, 5); fs::permissions(p, fs::perms::none); return true; },
+     [](const TempDir&, const std::string& p) {
+       makeStore(p, 5);
+       fs::permissions(p, fs::perms::none);
+       return true;
+     },
      Outcome::LeftAlone, 0, true},
     {"a read-only store",
-     [](const TempDir&, const std::string& p) { makeStore(p, 42); fs::permissions(p, fs::perms::owner_read); return true; },
+     [](const TempDir&, const std::string& p) {
+       makeStore(p, 42);
+       fs::permissions(p, fs::perms::owner_read);
+       return true;
+     },
      Outcome::ReadOnly, 42},
     {"our store, truncated",
-     [](const TempDir&, const std::string& p) { makeStore(p, 5); fs::resize_file(p, fs::file_size(p) / 2); return true; },
+     [](const TempDir&, const std::string& p) {
+       makeStore(p, 5);
+       fs::resize_file(p, fs::file_size(p) / 2);
+       return true;
+     },
      Outcome::MovedAside},
     {"our store, pages overwritten",
-     [](const TempDir&, const std::string& p) { makeStore(p, 5); overwritePages(p); return true; }, Outcome::MovedAside},
-    {"an empty file", [](const TempDir&, const std::string& p) { writeAll(p, ""); return true; }, Outcome::Used},
+     [](const TempDir&, const std::string& p) {
+       makeStore(p, 5);
+       overwritePages(p);
+       return true;
+     },
+     Outcome::MovedAside},
+    {"an empty file",
+     [](const TempDir&, const std::string& p) {
+       writeAll(p, "");
+       return true;
+     },
+     Outcome::Used},
     {"a symbolic link to our store",
-     [](const TempDir& d, const std::string& p) { makeStore(d.file("real"), 42); return ::symlink(d.file("real").c_str(), p.c_str()) == 0; },
+     [](const TempDir& d, const std::string& p) {
+       makeStore(d.file("real"), 42);
+       return ::symlink(d.file("real").c_str(), p.c_str()) == 0;
+     },
      Outcome::Used, 42},
 };
 

@@ -48,7 +48,9 @@ std::function<std::string(RaceGame&)> offerTrack2(float time) {
 }
 
 const Case kCases[] = {
-    {"FirstLoadOfTrackOneOnlyRaisesTheTwoEventsAFrameApart", {}, "{}",
+    {"FirstLoadOfTrackOneOnlyRaisesTheTwoEventsAFrameApart",
+     {},
+     "{}",
      [](RaceGame& g) {
        g.frames(1);
        g.manager->LoadTrack(1);
@@ -56,7 +58,9 @@ const Case kCases[] = {
        return g.journal + " | current " + std::to_string(GameManager::currentTrackLoaded) + " " + g.trackNames();
      },
      "1 Cleanup | 2 Load Level | current 1 Track 1"},
-    {"PlayAgainKeepsTheTrackObject", {}, "{}",
+    {"PlayAgainKeepsTheTrackObject",
+     {},
+     "{}",
      [](RaceGame& g) {
        g.manager->LoadTrack(3);
        g.frames(4);
@@ -67,7 +71,9 @@ const Case kCases[] = {
        return g.journal + " | same " + flag(g.scene.find("Track 3") == first);
      },
      "4 Cleanup | 5 Load Level | same true"},
-    {"TrackThreeFromTrackOneFrameByFrame", {}, "{}",
+    {"TrackThreeFromTrackOneFrameByFrame",
+     {},
+     "{}",
      [](RaceGame& g) {
        g.manager->LoadTrack(3);
        g.frames(1);
@@ -76,7 +82,9 @@ const Case kCases[] = {
        return g.journal + afterOne + " | current " + std::to_string(GameManager::currentTrackLoaded);
      },
      "0 Cleanup | 1 tracks none | 2 Load Level | 2 tracks Track 3 | after 1 frame current 1 | current 3"},
-    {"AMissingTemplateKeepsTheOldTrackAndRaisesNoLoadLevel", {}, "{}",
+    {"AMissingTemplateKeepsTheOldTrackAndRaisesNoLoadLevel",
+     {},
+     "{}",
      [](RaceGame& g) {
        g.manager->LoadTrack(9);
        g.frames(4);
@@ -84,7 +92,9 @@ const Case kCases[] = {
               " | logged " + flag(g.log.count(engine::LogLevel::Error, "no track template at Tracks/Track 9") == 1);
      },
      "0 Cleanup | current 1 Track 1 | logged true"},
-    {"ASecondLoadWhileOneRunsIsIgnored", {}, "{}",
+    {"ASecondLoadWhileOneRunsIsIgnored",
+     {},
+     "{}",
      [](RaceGame& g) {
        g.manager->LoadTrack(2);
        g.frames(1);
@@ -124,21 +134,24 @@ const Case kCases[] = {
        return seen + ", stored " + text(g.prefs->getFloat("Best_4"));
      },
      "slower accepted quietly, faster failed, track 0 failed, stored 10"},
-    {"SfxStoredAsZeroReadsOffWithoutTouchingTheVolume",
-     [](engine::PreferenceStore& p) { p.setInt("SFX", 0); }, "{}",
+    {"SfxStoredAsZeroReadsOffWithoutTouchingTheVolume", [](engine::PreferenceStore& p) { p.setInt("SFX", 0); }, "{}",
      [](RaceGame& g) {
-       std::string seen = "on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
+       std::string seen =
+           "on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
        g.manager->SfxOn(true);
        seen += " | on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
        g.manager->SfxOn(false);
        seen += " | on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume()) +
-               " stored " + std::to_string(g.prefs->getInt("SFX", -1)) + " unsaved " + flag(g.prefs->hasUnsavedChanges());
+               " stored " + std::to_string(g.prefs->getInt("SFX", -1)) + " unsaved " +
+               flag(g.prefs->hasUnsavedChanges());
        return seen;
      },
      "on false volume 1 | on true volume 1 | on false volume 0 stored 0 unsaved false"},
     {"SfxStoredAsTwoReadsOff", [](engine::PreferenceStore& p) { p.setInt("SFX", 2); }, "{}",
      [](RaceGame& g) { return "on " + flag(g.manager->SfxOn()); }, "on false"},
-    {"SfxMissingKeepsTheDefaultAndIsWrittenWhenTheManagerIsDestroyed", {}, "{}",
+    {"SfxMissingKeepsTheDefaultAndIsWrittenWhenTheManagerIsDestroyed",
+     {},
+     "{}",
      [](RaceGame& g) {
        std::string seen = "on " + flag(g.manager->SfxOn()) + " stored " + flag(g.prefs->hasKey("SFX"));
        g.scene.destroy(g.manager->gameObject());
@@ -147,33 +160,43 @@ const Case kCases[] = {
      },
      "on true stored false | after destroy 1"},
     {"QualityStoredIsApplied", [](engine::PreferenceStore& p) { p.setInt("Quality", 2); }, "{}",
-     [](RaceGame& g) { return "quality " + std::to_string(engine::Renderer::ensure(g.scene).qualityLevel()); }, "quality 2"},
-    {"AdFrequencyIsTwoUntilAFetchWithoutTheKeyCompletesThenZero", {}, "{\"Other\": 1}",
+     [](RaceGame& g) { return "quality " + std::to_string(engine::Renderer::ensure(g.scene).qualityLevel()); },
+     "quality 2"},
+    {"AdFrequencyIsTwoUntilAFetchWithoutTheKeyCompletesThenZero",
+     {},
+     "{\"Other\": 1}",
      [](RaceGame& g) {
        const std::string before = std::to_string(g.manager->AdFrequency);
        g.deliverFetch();
        return before + " then " + std::to_string(g.manager->AdFrequency);
      },
      "2 then 0"},
-    {"AdFrequencyTakesTheFetchedValue", {}, "{\"AdFrequency\": 5}",
+    {"AdFrequencyTakesTheFetchedValue",
+     {},
+     "{\"AdFrequency\": 5}",
      [](RaceGame& g) {
        g.deliverFetch();
        return std::to_string(g.manager->AdFrequency);
      },
      "5"},
-    {"TheMainMenuIsShownBeforeTheFirstFrame", {}, "{}",
+    {"TheMainMenuIsShownBeforeTheFirstFrame",
+     {},
+     "{}",
      [](RaceGame& g) {
        const std::string before = currentMenu();
        g.frames(1);
        return before + " then " + currentMenu();
      },
      "none then Main Menu"},
-    {"WithoutAMenuManagerTheMainMenuIsNotShownAndTheErrorIsLogged", {}, "{}",
+    {"WithoutAMenuManagerTheMainMenuIsNotShownAndTheErrorIsLogged",
+     {},
+     "{}",
      [](RaceGame& g) {
        g.frames(1);
        return currentMenu() + " " + std::to_string(g.log.count(engine::LogLevel::Error, "MissingReferenceError"));
      },
-     "none 1", false},
+     "none 1",
+     false},
     {"StartLogsWhichTracksHaveATime", [](engine::PreferenceStore& p) { p.setFloat("Best_1", 42.5f); }, "{}",
      [](RaceGame& g) {
        std::string lines;

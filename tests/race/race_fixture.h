@@ -80,8 +80,8 @@ class RaceGame {
   explicit RaceGame(const StoredPrefs& stored = {}, const std::string& configText = "{}", bool withMenus = true)
       : configFile_(std::filesystem::temp_directory_path() /
                     ("bk_race_config_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json")),
-        library_((app::registerGameTypes(engine::TypeRegistry::global()), std::filesystem::temp_directory_path() /
-                                                                               "bk_race_no_such_content")) {
+        library_((app::registerGameTypes(engine::TypeRegistry::global()),
+                  std::filesystem::temp_directory_path() / "bk_race_no_such_content")) {
     std::ofstream(configFile_) << configText;
     GameManager::currentTrackLoaded = 1;  // as when the program starts
     EXPECT_EQ(library_.loadAssetText("race.assets.json", kAssets), 0);
@@ -95,9 +95,7 @@ class RaceGame {
     engine::RemoteConfigSettings settings;
     settings.source = configFile_.string();
     config = scene.services().add(std::make_unique<engine::RemoteConfig>(settings));
-    observer_ = Vorlo::GameEvents::GameEvent::addRaiseObserver([this](const auto& event) {
-      note(event.name());
-    });
+    observer_ = Vorlo::GameEvents::GameEvent::addRaiseObserver([this](const auto& event) { note(event.name()); });
     library_.loadSceneText("race.scene.json", sceneText(withMenus), scene);
     manager = GameManager::Instance.get();
   }
@@ -133,7 +131,9 @@ class RaceGame {
     return names.empty() ? "none" : names;
   }
 
-  FloatVariable& bestTime(int track) { return *library_.findAsset<FloatVariable>("variables/best-" + std::to_string(track)); }
+  FloatVariable& bestTime(int track) {
+    return *library_.findAsset<FloatVariable>("variables/best-" + std::to_string(track));
+  }
   engine::ContentLibrary& library() { return library_; }
 
   std::string journal;

@@ -16,11 +16,12 @@ using race_test::RaceGame;
 std::string starsFor(float bestTime) {
   RaceGame game;
   game.bestTime(1).Value(bestTime);
-  const auto roots = game.library().loadSceneText("stars.scene.json", R"({"objects": [{"name": "Rating", "active": false,
+  const auto roots =
+      game.library().loadSceneText("stars.scene.json", R"({"objects": [{"name": "Rating", "active": false,
       "components": [{"type": "StarRating", "fields": {"trackDetails": {"asset": "tracks/1"},
                       "stars": [{"ref": 1}, {"ref": 2}, {"ref": 3}]}}],
       "children": [{"id": 1, "name": "Star 0"}, {"id": 2, "name": "Star 1"}, {"id": 3, "name": "Star 2"}]}]})",
-                               game.scene);
+                                   game.scene);
   EXPECT_TRUE(game.library().errors().all().empty());
   if (roots.size() != 1) return "not built";
   engine::GameObject* rating = roots[0];
@@ -47,7 +48,7 @@ TEST(StarRating, MoreStarsThanThresholdsSetsThoseItReachesThenFails) {
                       "stars": [{"ref": 1}, {"ref": 2}, {"ref": 3}, {"ref": 4}]}}],
       "children": [{"id": 1, "name": "A", "active": true}, {"id": 2, "name": "B", "active": false},
                    {"id": 3, "name": "C", "active": false}, {"id": 4, "name": "D", "active": true}]}]})",
-                               game.scene);
+                                                  game.scene);
   ASSERT_EQ(roots.size(), 1u);
   auto active = [&](const char* star) { return roots[0]->transform().find(star)->gameObject().activeSelf(); };
   EXPECT_FALSE(active("A"));
@@ -59,10 +60,11 @@ TEST(StarRating, MoreStarsThanThresholdsSetsThoseItReachesThenFails) {
 
 // A best-time label on a canvas; `fields` are the ShowBestTime fields.
 engine::Text& label(RaceGame& game, const std::string& fields) {
-  game.library().loadSceneText("label.scene.json", R"({"objects": [{"name": "Canvas",
+  game.library().loadSceneText("label.scene.json",
+                               R"({"objects": [{"name": "Canvas",
       "components": [{"type": "Canvas"}],
       "children": [{"name": "Best", "components": [{"type": "Text"}, {"type": "ShowBestTime", "fields": )" +
-                                                       fields + R"(}]}]}]})",
+                                   fields + R"(}]}]}]})",
                                game.scene);
   return *game.scene.find("Canvas/Best")->getComponent<engine::Text>();
 }

@@ -35,7 +35,8 @@ struct ParticleFixture : ::testing::Test {
 TEST_F(ParticleFixture, APuffRisesGrowsFadesAndDies) {
   smoke.play();
   ASSERT_EQ(smoke.aliveCount(), 4);
-  for (const engine::Particle& p : smoke.particles()) EXPECT_LT(glm::distance(p.position, Vec3(5.0f, 1.0f, -2.0f)), 0.1f);
+  for (const engine::Particle& p : smoke.particles())
+    EXPECT_LT(glm::distance(p.position, Vec3(5.0f, 1.0f, -2.0f)), 0.1f);
   runSeconds(0.2f);
   const engine::Particle young = smoke.particles()[0];
   const float youngAlpha = smoke.alphaOf(young);

@@ -63,8 +63,8 @@ TEST_F(PipelineFixture, EveryCameraIsDrawnInDepthOrderBetweenItsCallbacks) {
   camera("Also late", 5.0f);  // equal depth keeps the enabling order
   watchCallbacks();
   loop.runFrame(0.02f);
-  const std::vector<std::string> expected = {"begin",       "before Early",     "draw Early",     "after Early",
-                                             "before Late", "draw Late",        "after Late",     "before Also late",
+  const std::vector<std::string> expected = {"begin",          "before Early",    "draw Early", "after Early",
+                                             "before Late",    "draw Late",       "after Late", "before Also late",
                                              "draw Also late", "after Also late", "end"};
   EXPECT_EQ(journal, expected);
 }
@@ -121,8 +121,8 @@ TEST_F(PipelineFixture, DisabledCamerasAndMeshesAreLeftOut) {
   Camera& a = camera("A", 0.0f);
   camera("B", 1.0f);
   engine::GameObject& box = scene.createObject("Box");
-  auto& mesh = box.addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(engine::makeBox(engine::Vec3(1.0f))),
-                                                      engine::Material{});
+  auto& mesh = box.addComponent<engine::MeshRenderer>(
+      std::make_shared<const engine::Mesh>(engine::makeBox(engine::Vec3(1.0f))), engine::Material{});
   a.setEnabled(false);
   loop.runFrame(0.02f);
   EXPECT_EQ(journal, (std::vector<std::string>{"begin", "draw B", "end"}));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,7 +16,8 @@
 namespace {
 
 TEST(PngWriter, WritesGlsBottomUpRowsAsAnUprightPicture) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("png_writer_" + std::to_string(::getpid()) + ".png")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("png_writer_" + std::to_string(::getpid()) + ".png")).string();
   // 2 x 2: bottom row red, green; top row blue, white.
   const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   std::string error;
@@ -26,8 +27,8 @@ TEST(PngWriter, WritesGlsBottomUpRowsAsAnUprightPicture) {
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(w, 2);
   EXPECT_EQ(h, 2);
-  EXPECT_EQ(pixels[2], 255);       // first pixel of the file (top left) is blue
-  EXPECT_EQ(pixels[8], 255);       // bottom left is red
+  EXPECT_EQ(pixels[2], 255);  // first pixel of the file (top left) is blue
+  EXPECT_EQ(pixels[8], 255);  // bottom left is red
   EXPECT_EQ(pixels[8 + 2], 0);
   stbi_image_free(pixels);
   std::filesystem::remove(path);

@@ -26,11 +26,16 @@ struct ShaderSource {
 
 std::vector<ShaderSource> everyShader() {
   using namespace engine;
-  return {{"lit", "vert", gl::kLitVertex},           {"lit", "frag", gl::kLitFragment},
-          {"depth", "vert", gl::kDepthVertex},       {"depth", "frag", gl::kDepthFragment},
-          {"sky", "vert", gl::kSkyVertex},           {"sky", "frag", gl::kSkyFragment},
-          {"particles", "vert", gl::kParticleVertex}, {"particles", "frag", gl::kParticleFragment},
-          {"ui", "vert", kUiVertexShader},           {"ui", "frag", kUiFragmentShader}};
+  return {{"lit", "vert", gl::kLitVertex},
+          {"lit", "frag", gl::kLitFragment},
+          {"depth", "vert", gl::kDepthVertex},
+          {"depth", "frag", gl::kDepthFragment},
+          {"sky", "vert", gl::kSkyVertex},
+          {"sky", "frag", gl::kSkyFragment},
+          {"particles", "vert", gl::kParticleVertex},
+          {"particles", "frag", gl::kParticleFragment},
+          {"ui", "vert", kUiVertexShader},
+          {"ui", "frag", kUiFragmentShader}};
 }
 
 // glslangValidator's verdict and messages on `source` (written to a file of the stage's name).

@@ -26,9 +26,9 @@ TEST(Heightfield, ReadsSamplesAtGridPointsAndBlendsBetweenThem) {
     float x, z, height;
   };
   const Case cases[] = {
-      {0, 0, 0},      {2, 0, 1},     {4, 4, 10},     {2, 2, 4},   // grid points
-      {1, 0, 0.5f},   {0, 1, 1.5f},  {1, 1, 2.0f},              // inside the first cell
-      {3, 3, 6.5f},   // centre of the last cell: (4 + 5 + 7 + 10) / 4
+      {0, 0, 0},    {2, 0, 1},    {4, 4, 10},   {2, 2, 4},  // grid points
+      {1, 0, 0.5f}, {0, 1, 1.5f}, {1, 1, 2.0f},             // inside the first cell
+      {3, 3, 6.5f},                                         // centre of the last cell: (4 + 5 + 7 + 10) / 4
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(field.heightAt(c.x, c.z), c.height, 1e-5f) << c.x << ", " << c.z;

@@ -37,7 +37,8 @@ class Picture {
   int height() const { return height_; }
   // (x, y) from the top left.
   Rgb at(int x, int y) const {
-    const unsigned char* p = pixels_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+    const unsigned char* p =
+        pixels_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
     return {p[0], p[1], p[2]};
   }
 
@@ -61,9 +62,9 @@ double meanDifference(const Picture& a, const Picture& b) {
 // Screenshot of `scene` at game time `at` with the `gl` flavour; the path of the PNG, or empty
 // when the run failed (the failure is recorded).
 std::string screenshot(const std::string& scene, const std::string& gl, double at) {
-  const std::string shot = (std::filesystem::temp_directory_path() /
-                            (scene + "_" + gl + "_smoke_" + std::to_string(::getpid()) + ".png"))
-                               .string();
+  const std::string shot =
+      (std::filesystem::temp_directory_path() / (scene + "_" + gl + "_smoke_" + std::to_string(::getpid()) + ".png"))
+          .string();
   const std::string command = std::string("xvfb-run -a ") + BIKEGAME_EXE + " --scene " + scene + " --gl " + gl +
                               " --window 1280x720 --frame-dt 0.05 --screenshot " + shot + " --at " +
                               std::to_string(at) + " >/dev/null 2>&1";
@@ -147,7 +148,8 @@ TEST(TestGroundSmoke, BothGlFlavoursDrawTheSamePicture) {
 }
 
 TEST(TestGroundSmoke, AHeadlessScreenshotIsRefusedClearly) {
-  const std::string command = std::string(BIKEGAME_EXE) + " --headless --scene ground --screenshot x.png >/dev/null 2>&1";
+  const std::string command =
+      std::string(BIKEGAME_EXE) + " --headless --scene ground --screenshot x.png >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -49,14 +49,13 @@ TEST_P(ClipTable, ChangeStartsItsBlend) {
   EXPECT_NEAR(idleIK->weight(), k.idle < 0.0f ? 0.5f : k.idle, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ClipTable,
-    ::testing::Values(TableCase{0, 1, kStep, 1.0f - kStep},  // Idle -> IdleToStart: Lfik 0
-                      TableCase{1, 0, 1.0f - kStep, kStep},  // IdleToStart -> Idle: Lfik 1
-                      TableCase{2, 0, -1.0f, kStep},         // Reverse -> Idle: LfIdleik 0
-                      TableCase{0, 2, -1.0f, 1.0f - kStep},  // Idle -> Reverse: LfIdleik 1
-                      TableCase{1, 2, -1.0f, -1.0f},         // outside the table: nothing
-                      TableCase{3, 1, -1.0f, -1.0f}));
+INSTANTIATE_TEST_SUITE_P(Rows, ClipTable,
+                         ::testing::Values(TableCase{0, 1, kStep, 1.0f - kStep},  // Idle -> IdleToStart: Lfik 0
+                                           TableCase{1, 0, 1.0f - kStep, kStep},  // IdleToStart -> Idle: Lfik 1
+                                           TableCase{2, 0, -1.0f, kStep},         // Reverse -> Idle: LfIdleik 0
+                                           TableCase{0, 2, -1.0f, 1.0f - kStep},  // Idle -> Reverse: LfIdleik 1
+                                           TableCase{1, 2, -1.0f, -1.0f},         // outside the table: nothing
+                                           TableCase{3, 1, -1.0f, -1.0f}));
 
 TEST_F(AnimController, FirstFrameHasAnEmptyLastClipAndStartsNothing) {
   firstState = 1;  // already "IdleToStart"

@@ -41,7 +41,8 @@ class CyclistTest : public ::testing::Test {
     ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
     engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
     ASSERT_NE(prefab, nullptr) << content.errorText();
-    bikeObject = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::identityRotation());
+    bikeObject =
+        &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::identityRotation());
     bike = bikeObject->getComponent<BicycleController>();
     ASSERT_NE(bike, nullptr);
     rider = test_rider::build(scene, bikeObject->transform(), kHipsOnBike);
@@ -62,7 +63,8 @@ class CyclistTest : public ::testing::Test {
     return std::all_of(rider.bodies.begin(), rider.bodies.end(), [](auto* b) { return b->isKinematic(); });
   }
   int soundsPlaying() const {
-    return static_cast<int>(std::count_if(rider.sounds.begin(), rider.sounds.end(), [](auto* s) { return s->isPlaying(); }));
+    return static_cast<int>(
+        std::count_if(rider.sounds.begin(), rider.sounds.end(), [](auto* s) { return s->isPlaying(); }));
   }
 };
 
@@ -134,7 +136,8 @@ TEST_F(CyclistTest, ACrashAtStandstillStillKicksEveryBodyUpwards) {
   frames(2);
   bike->storedVelocity = Vec3(0.0f);
   cyclist().ToggleRagdoll(true);
-  for (engine::Rigidbody* body : rider.bodies) EXPECT_EQ(body->velocity(), Vec3(0.0f, 2.0f, 0.0f)) << body->gameObject().name();
+  for (engine::Rigidbody* body : rider.bodies)
+    EXPECT_EQ(body->velocity(), Vec3(0.0f, 2.0f, 0.0f)) << body->gameObject().name();
 }
 
 TEST_F(CyclistTest, ImpactSoundsPlayInOrderAtMostOnceAndNoCloserThanSpacing) {
@@ -154,7 +157,8 @@ TEST_F(CyclistTest, ImpactSoundsPlayInOrderAtMostOnceAndNoCloserThanSpacing) {
     cyclist().PlayCyclistImpactSFX();
     EXPECT_EQ(cyclist().cyclistImpactSfxIdx, s.expectedIndex) << "after waiting " << s.wait;
     if (s.expectedIndex > before) {
-      EXPECT_TRUE(rider.sounds[static_cast<std::size_t>(before)]->isPlaying()) << "sound " << before << " in array order";
+      EXPECT_TRUE(rider.sounds[static_cast<std::size_t>(before)]->isPlaying())
+          << "sound " << before << " in array order";
       ++played;
     }
   }
@@ -193,4 +197,3 @@ TEST_F(CyclistTest, CleanupRemovesOnlyADetachedRagdoll) {
   EXPECT_FALSE(head) << "with its descendants";
   frames(2);
 }
-

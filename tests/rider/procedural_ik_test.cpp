@@ -65,11 +65,14 @@ TEST_F(ProceduralIK, OneFrameMatchesTheHandComputedPose) {
   EXPECT_NEAR(handler->cHCOsc, sinDeg(120.0f) * 2.0f * 6.0f, 1e-4f);
   expectNear(chestTarget->localPosition(),
              chestPlaced + Vec3(0.5f * shift - 0.001f * handler->cHCOsc, -0.001f * handler->cVOsc, 0.0f));
-  EXPECT_LT(turnDegrees(chestTarget->rotation(), engine::fromEuler(10.0f + 5.0f, 30.0f - 0.1f * 3.0f * 3.0f, 15.0f - 3.0f)), 0.01f);
+  EXPECT_LT(
+      turnDegrees(chestTarget->rotation(), engine::fromEuler(10.0f + 5.0f, 30.0f - 0.1f * 3.0f * 3.0f, 15.0f - 3.0f)),
+      0.01f);
 
   expectNear(hipTarget->localPosition(), hipPlaced + Vec3(0.5f * shift - 0.001f * sinDeg(120.0f) * 2.0f * 5.0f,
                                                           -0.001f * sinDeg(150.0f) * 2.0f * 10.0f, 0.0f));
-  EXPECT_LT(turnDegrees(hipTarget->rotation(), engine::fromEuler(10.0f + 8.0f, 30.0f, 15.0f + 0.1f * 3.0f * 2.0f)), 0.01f);
+  EXPECT_LT(turnDegrees(hipTarget->rotation(), engine::fromEuler(10.0f + 8.0f, 30.0f, 15.0f + 0.1f * 3.0f * 2.0f)),
+            0.01f);
 
   expectNear(headTarget->localPosition(), headPlaced + Vec3(1.5f * 0.4f, 1.0f - 1.5f * 0.5f, 0.0f));
   EXPECT_NEAR(handler->hipVerticalOscillation, 10.0f, 1e-4f);  // nose down: the editor value
@@ -85,9 +88,7 @@ TEST_F(ProceduralIK, RollOf181ReadsAsMinus179) {
 
 TEST_F(ProceduralIK, HipBobGrowsNoseUpToItsBoundAndStaysNoseDown) {
   build();
-  const struct {
-    float pitch, bob;
-  } cases[] = {{-20.0f, 15.0f}, {20.0f, 10.0f}, {-3.0f, 13.0f}};
+  const struct { float pitch, bob; } cases[] = {{-20.0f, 15.0f}, {20.0f, 10.0f}, {-3.0f, 13.0f}};
   for (const auto& k : cases) {
     pose(k.pitch, 0.0f, 0.0f);
     frame();
@@ -98,9 +99,7 @@ TEST_F(ProceduralIK, HipBobGrowsNoseUpToItsBoundAndStaysNoseDown) {
 
 TEST_F(ProceduralIK, PickUpSpeedRaisesOrLowersTheHeadTarget) {
   build();
-  const struct {
-    float pickUp, rise;
-  } cases[] = {{0.1f, 0.85f}, {1.0f, -0.5f}};
+  const struct { float pickUp, rise; } cases[] = {{0.1f, 0.85f}, {1.0f, -0.5f}};
   for (const auto& k : cases) {
     bike->pickUpSpeed = k.pickUp;
     bike->customLeanAxis = 0.0f;

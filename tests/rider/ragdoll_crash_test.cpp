@@ -91,7 +91,8 @@ class RagdollCrash : public ::testing::Test {
 
   // Whole frames of the fixed step's length, as the headless game runs them.
   void seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / engine::kFixedStepSeconds + 0.5f); ++i) loop.runFrame(engine::kFixedStepSeconds);
+    for (int i = 0; i < static_cast<int>(s / engine::kFixedStepSeconds + 0.5f); ++i)
+      loop.runFrame(engine::kFixedStepSeconds);
   }
   static std::string describe(const engine::Joint& joint) {
     std::string angles = joint.gameObject().name() + ": ";
@@ -108,7 +109,8 @@ class RagdollCrash : public ::testing::Test {
     std::printf("%s t %.2f", what, scene.clock().time());
     for (engine::Rigidbody* b : bodies) {
       const Vec3 p = b->transform().position();
-      std::printf(" | %s %.2f %.2f %.2f v %.2f", b->gameObject().name().c_str(), p.x, p.y, p.z, glm::length(b->velocity()));
+      std::printf(" | %s %.2f %.2f %.2f v %.2f", b->gameObject().name().c_str(), p.x, p.y, p.z,
+                  glm::length(b->velocity()));
     }
     std::printf("\n");
   }

@@ -7,12 +7,12 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/two_bone_ik_constraint.h"
-#include "platform/math/angles.h"
 #include "platform/content/prefab.h"
 #include "platform/content/resources.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/math/angles.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "rider/cyclist_anim_controller.h"
@@ -43,7 +43,8 @@ class RiderPrefab : public ::testing::Test {
     ground.addComponent<engine::BoxCollider>().setSize({400.0f, 1.0f, 400.0f});
     engine::Prefab* prefab = engine::Resources::of(scene).load(bike_prefab::kPrefabPath);
     ASSERT_NE(prefab, nullptr);
-    bikeRoot = &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::identityRotation());
+    bikeRoot =
+        &prefab->instantiate(scene, Vec3(0.0f, bike_prefab::kWheelRadius + 0.05f, 0.0f), engine::identityRotation());
     rider = bikeRoot->transform().find("Rider");
     ASSERT_NE(rider, nullptr);
   }
@@ -54,9 +55,12 @@ class RiderPrefab : public ::testing::Test {
     if (!found) throw engine::MissingReferenceError("no bone " + path);
     return *found;
   }
-  Vec3 bikePoint(const char* path, Vec3 local = Vec3(0.0f)) { return bikeRoot->transform().find(path)->transformPoint(local); }
+  Vec3 bikePoint(const char* path, Vec3 local = Vec3(0.0f)) {
+    return bikeRoot->transform().find(path)->transformPoint(local);
+  }
   void run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / engine::kFixedStepSeconds + 0.5f); ++i) loop.runFrame(engine::kFixedStepSeconds);
+    for (int i = 0; i < static_cast<int>(seconds / engine::kFixedStepSeconds + 0.5f); ++i)
+      loop.runFrame(engine::kFixedStepSeconds);
   }
   std::string clip() {
     const auto clips = rider->gameObject().getComponent<engine::Animator>()->currentClips();
@@ -65,10 +69,15 @@ class RiderPrefab : public ::testing::Test {
 };
 
 TEST_F(RiderPrefab, BonesKeepTheirNamesAndTheHipsCarryTheTagAndAKinematicBody) {
-  const char* bones[] = {"Hips", "Hips/Spine", "Hips/Spine/Chest", "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head",
+  const char* bones[] = {"Hips",
+                         "Hips/Spine",
+                         "Hips/Spine/Chest",
+                         "Hips/Spine/Chest/Neck",
+                         "Hips/Spine/Chest/Neck/Head",
                          "Hips/Spine/Chest/Left Upper Arm/Left Lower Arm/Left Hand",
                          "Hips/Spine/Chest/Right Upper Arm/Right Lower Arm/Right Hand",
-                         "Hips/Left Upper Leg/Left Lower Leg/Left Foot", "Hips/Right Upper Leg/Right Lower Leg/Right Foot"};
+                         "Hips/Left Upper Leg/Left Lower Leg/Left Foot",
+                         "Hips/Right Upper Leg/Right Lower Leg/Right Foot"};
   for (const char* path : bones) EXPECT_NE(rider->find(path), nullptr) << path;
   EXPECT_EQ(scene.findWithTag("CyclistHips"), &bone("Hips").gameObject());
   const auto* body = bone("Hips").gameObject().getComponent<engine::Rigidbody>();
@@ -84,7 +93,8 @@ TEST_F(RiderPrefab, StandstillPutsTheLeftFootDownAndRidingPutsItOnItsPedal) {
   const Vec3 rightPedal = bikePoint("Right Pedal", {0.05f, 0.09f, -0.08f});
   EXPECT_LT(glm::length(bone("Hips/Right Upper Leg/Right Lower Leg/Right Foot").position() - rightPedal), 0.03f);
   for (const char* side : {"Left", "Right"}) {
-    const std::string hand = std::string("Hips/Spine/Chest/") + side + " Upper Arm/" + side + " Lower Arm/" + side + " Hand";
+    const std::string hand =
+        std::string("Hips/Spine/Chest/") + side + " Upper Arm/" + side + " Lower Arm/" + side + " Hand";
     const float x = side[0] == 'L' ? -0.28f : 0.28f;
     EXPECT_LT(glm::length(bone(hand).position() - bikePoint("Handles", {x, 0.085f, 0.0f})), 0.03f) << side;
   }

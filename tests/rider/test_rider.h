@@ -120,11 +120,13 @@ inline Rider build(engine::Scene& scene, engine::Transform& parent, const engine
   const char* weights[] = {"light", "medium", "heavy"};
   std::vector<engine::Ref<engine::AudioSource>> sources;
   for (const char* weight : weights) {
-    auto& source = scene.createObject(std::string("Impact ") + weight, &rider.root->transform()).addComponent<engine::AudioSource>();
+    auto& source = scene.createObject(std::string("Impact ") + weight, &rider.root->transform())
+                       .addComponent<engine::AudioSource>();
     source.setClip(makeImpactSound(weight));
     rider.sounds.push_back(&source);
   }
-  rider.cyclist->setImpactSounds(std::vector<engine::Ref<engine::AudioSource>>(rider.sounds.begin(), rider.sounds.end()));
+  rider.cyclist->setImpactSounds(
+      std::vector<engine::Ref<engine::AudioSource>>(rider.sounds.begin(), rider.sounds.end()));
   return rider;
 }
 

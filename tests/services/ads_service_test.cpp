@@ -39,8 +39,9 @@ struct Ads {
 
   // Initialises the service and creates the ad, subscribed in the game's order.
   void initializeAndCreate(const std::string& gameId = "game-1") {
-    service.initialize({gameId}, [this] { journal.push_back("init complete"); },
-                       [this](const AdError& e) { journal.push_back("init failed: " + e.message); });
+    service.initialize(
+        {gameId}, [this] { journal.push_back("init complete"); },
+        [this](const AdError& e) { journal.push_back("init failed: " + e.message); });
     waitFor([this] { return service.initState() != AdsService::InitState::Initializing; });
     ad = service.createInterstitialAd("Interstitial_Android");
     ad->onLoaded().addListener([this] { journal.push_back("loaded"); });
@@ -131,8 +132,8 @@ TEST(AdsService, AnAdLoadsShowsIsClickedAndClosesInOrder) {
   EXPECT_EQ(ads.ad->state(), AdState::Showing);
   ads.presenter.advance(0.15);
   ads.service.pump();
-  EXPECT_EQ(ads.journal, (Strings{"loaded", "shown", "impression Interstitial_Android first", "clicked",
-                                  "closed, state unloaded"}));
+  EXPECT_EQ(ads.journal,
+            (Strings{"loaded", "shown", "impression Interstitial_Android first", "clicked", "closed, state unloaded"}));
   EXPECT_EQ(ads.ad->state(), AdState::Loading);  // the closed handler started the next load
   ads.waitFor([&] { return ads.ad->state() == AdState::Loaded; });
   ads.journal.clear();
@@ -150,16 +151,31 @@ TEST(AdsService, LoadAndShowFailuresAreReportedAndLeaveTheRightState) {
     AdState after;
   };
   const Case cases[] = {
-      {"load failure", [](HouseAdsBehaviour& b, HeadlessPresenterSettings&) { b.loadFailure = "Server error"; }, false,
-       {"failed to load: Server error", "failed to show: The ad is not loaded"}, AdState::Unloaded},
-      {"no fill", [](HouseAdsBehaviour& b, HeadlessPresenterSettings&) { b.fillRate = 0.0; }, false,
-       {"failed to load: No fill", "failed to show: The ad is not loaded"}, AdState::Unloaded},
-      {"network show failure", [](HouseAdsBehaviour& b, HeadlessPresenterSettings&) { b.showFailure = "Ad expired"; },
-       false, {"loaded", "failed to show: Ad expired"}, AdState::Unloaded},
-      {"presenter failure", [](HouseAdsBehaviour&, HeadlessPresenterSettings& p) { p.failure = "No window"; }, false,
-       {"loaded", "failed to show: No window"}, AdState::Loaded},
-      {"show before load", [](HouseAdsBehaviour&, HeadlessPresenterSettings&) {}, true,
-       {"failed to show: The ad is not loaded"}, AdState::Unloaded},
+      {"load failure",
+       [](HouseAdsBehaviour& b, HeadlessPresenterSettings&) { b.loadFailure = "Server error"; },
+       false,
+       {"failed to load: Server error", "failed to show: The ad is not loaded"},
+       AdState::Unloaded},
+      {"no fill",
+       [](HouseAdsBehaviour& b, HeadlessPresenterSettings&) { b.fillRate = 0.0; },
+       false,
+       {"failed to load: No fill", "failed to show: The ad is not loaded"},
+       AdState::Unloaded},
+      {"network show failure",
+       [](HouseAdsBehaviour& b, HeadlessPresenterSettings&) { b.showFailure = "Ad expired"; },
+       false,
+       {"loaded", "failed to show: Ad expired"},
+       AdState::Unloaded},
+      {"presenter failure",
+       [](HouseAdsBehaviour&, HeadlessPresenterSettings& p) { p.failure = "No window"; },
+       false,
+       {"loaded", "failed to show: No window"},
+       AdState::Loaded},
+      {"show before load",
+       [](HouseAdsBehaviour&, HeadlessPresenterSettings&) {},
+       true,
+       {"failed to show: The ad is not loaded"},
+       AdState::Unloaded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,7 +15,9 @@ std::string contentPath(const char* relative) {
 }
 
 const std::uint8_t* pixel(const RgbaImage& image, int x, int y) {
-  return &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+  return &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                        static_cast<std::size_t>(x)) *
+                       4];
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ TEST(HouseAds, ErrorsNameThePathAndChangeNothing) {
        "creatives[0].picture.top: expected an array of 3 numbers from 0 to 1"},
       // Beyond a double, beyond the field's range, of the wrong type.
       {R"({"behaviour": {"fillRate": 1e400}})", "not valid JSON"},
-      {R"({"behaviour": {"loadLatencySeconds": 1e300}})", "behaviour.loadLatencySeconds: expected a number from 0 to 600"},
+      {R"({"behaviour": {"loadLatencySeconds": 1e300}})",
+       "behaviour.loadLatencySeconds: expected a number from 0 to 600"},
       {R"({"behaviour": {"seed": 18446744073709551615}})", "behaviour.seed: expected an integer from 0 to 2147483647"},
       {R"({"behaviour": {"pictureWidth": 4096.5}})", "behaviour.pictureWidth: expected an integer from 1 to 4096"},
       {R"({"behaviour": {"initFailure": 0}})", "behaviour.initFailure: expected a text"},
@@ -94,7 +97,7 @@ TEST(CreativePicture, DrawsTheGradientDiscAndStripesItIsGiven) {
   RgbaImage art = renderCreativePicture(p, 40, 21);
   EXPECT_EQ(pixel(art, 10, 10)[1], 255);  // disc centre
   EXPECT_EQ(pixel(art, 10, 10)[0], 0);
-  EXPECT_EQ(pixel(art, 26, 2)[1], 255);   // inside a stripe (x 24..27): white
-  EXPECT_EQ(pixel(art, 30, 2)[1], 0);     // between stripes (x 28..31): the gradient
+  EXPECT_EQ(pixel(art, 26, 2)[1], 255);  // inside a stripe (x 24..27): white
+  EXPECT_EQ(pixel(art, 30, 2)[1], 0);    // between stripes (x 28..31): the gradient
   EXPECT_EQ(renderCreativePicture(p, 0, 100000).width, 1);
 }

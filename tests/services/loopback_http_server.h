@@ -89,7 +89,8 @@ class LoopbackHttpServer {
       return;
     }
     // No Content-Length: the body ends when the connection closes, as a careless server does.
-    std::string reply = "HTTP/1.0 " + std::to_string(answer.status) + " X\r\nContent-Type: application/json\r\n\r\n" + answer.body;
+    std::string reply =
+        "HTTP/1.0 " + std::to_string(answer.status) + " X\r\nContent-Type: application/json\r\n\r\n" + answer.body;
     for (std::size_t sent = 0; sent < reply.size();) {
       const ssize_t n = send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) break;

@@ -23,7 +23,8 @@ struct Completion {
 
 // Subscribes to `config` and pumps it like the frame loop would, until a completion arrives or
 // `timeout` passes. Returns the number of pumps ("frames") that ran.
-int pumpUntilCompleted(RemoteConfig& config, Completion& seen, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+int pumpUntilCompleted(RemoteConfig& config, Completion& seen,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
   const auto deadline = Clock::now() + timeout;
   int frames = 0;
   const int before = seen.count;
@@ -221,7 +222,8 @@ TEST(RemoteConfig, TheLastGoodConfigurationIsCachedPerSourceAndServedDuringAFetc
 // A damaged cache would be refused at every start: it is discarded (only a plain file is
 // removed) and the next good fetch writes a new one.
 TEST(RemoteConfig, ADamagedCacheIsDiscardedAndRewritten) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bk-config-cache-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bk-config-cache-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string answer = (dir / "answer.json").string();
@@ -229,9 +231,16 @@ TEST(RemoteConfig, ADamagedCacheIsDiscardedAndRewritten) {
   RemoteConfigSettings settings = settingsFor(answer);
   settings.cachePath = (dir / "config-cache.json").string();
   const char* const damaged[] = {
-      R"({"source":1,"config":{}})", R"({"source":null})", R"({"config":{"AdFrequency":3}})",
-      R"([1, 2])", R"({"source":")" "x", R"({"source":"SRC","config":[1e400]})", R"({"source":"SRC","config":"text"})",
-      R"({"source":"SRC","config":7})", "",
+      R"({"source":1,"config":{}})",
+      R"({"source":null})",
+      R"({"config":{"AdFrequency":3}})",
+      R"([1, 2])",
+      R"({"source":")"
+      "x",
+      R"({"source":"SRC","config":[1e400]})",
+      R"({"source":"SRC","config":"text"})",
+      R"({"source":"SRC","config":7})",
+      "",
   };
   for (std::string text : damaged) {
     SCOPED_TRACE(text);

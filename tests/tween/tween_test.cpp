@@ -47,7 +47,8 @@ TEST(EaseTest, CurvesFollowTheirFormulas) {
       {Ease::SineIn, [](float t) { return 1.0f - std::cos(std::numbers::pi_v<float> * t / 2); }},
       {Ease::SineOut, [](float t) { return std::sin(std::numbers::pi_v<float> * t / 2); }},
       {Ease::SineInOut, [](float t) { return (1.0f - std::cos(std::numbers::pi_v<float> * t)) / 2; }},
-      {Ease::BackOut, [](float t) {
+      {Ease::BackOut,
+       [](float t) {
          const float s = 1.70158f, u = t - 1;
          return u * u * ((s + 1) * u + s) + 1;
        }},

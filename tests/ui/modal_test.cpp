@@ -51,19 +51,23 @@ TEST(ModalCanvas, WhileShownItAloneReceivesInput) {
     std::function<void(ModalScene&)> press;  // aims at the game's Play button
   };
   const Press presses[] = {
-      {"pointer", [](ModalScene& s) {
+      {"pointer",
+       [](ModalScene& s) {
          s.ui.ui().injectPointerDown(0, UiFixture::screen({0, 0}));
          s.ui.ui().injectPointerUp(0, UiFixture::screen({0, 0}));
        }},
-      {"keyboard confirm on a focused control", [](ModalScene& s) {
+      {"keyboard confirm on a focused control",
+       [](ModalScene& s) {
          s.ui.ui().setFocus(&s.play);
          s.ui.ui().handleEvent(key(SDLK_RETURN));
        }},
-      {"gamepad A on a focused control", [](ModalScene& s) {
+      {"gamepad A on a focused control",
+       [](ModalScene& s) {
          s.ui.ui().setFocus(&s.play);
          s.ui.ui().handleEvent(padButton(SDL_CONTROLLER_BUTTON_A));
        }},
-      {"keyboard moves then confirm", [](ModalScene& s) {
+      {"keyboard moves then confirm",
+       [](ModalScene& s) {
          for (int i = 0; i < 3; ++i) {
            s.ui.ui().handleEvent(key(SDLK_TAB));
            if (s.ui.ui().focused() == &s.play) break;

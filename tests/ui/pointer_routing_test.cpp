@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/core/window_events.h"
 #include "platform/core/log.h"
+#include "platform/core/window_events.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace uitest {
@@ -13,7 +13,7 @@ namespace {
 // B (drawn after it, so on top).
 struct RoutingCase {
   const char* name;
-  Vec2 down;                 // from the screen centre
+  Vec2 down;  // from the screen centre
   std::vector<Vec2> drags;
   Vec2 up;
   bool deactivateAAfterDown;
@@ -52,10 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PointerRouting,
     ::testing::Values(
         RoutingCase{"DownAndUpOnOneButton", {-200, 0}, {}, {-190, 5}, false, false, 1, 0, {"down", "up"}},
-        RoutingCase{"UpOutsideReachesThePressedButtonButDoesNotClick", {-200, 0}, {}, {0, 300}, false, false, 0, 0, {"down", "up"}},
-        RoutingCase{"DragLeavingTheControlKeepsItHeldAndDragging", {-200, 0}, {{-100, 0}, {0, 200}}, {0, 200}, false, false, 0, 0,
+        RoutingCase{"UpOutsideReachesThePressedButtonButDoesNotClick",
+                    {-200, 0},
+                    {},
+                    {0, 300},
+                    false,
+                    false,
+                    0,
+                    0,
+                    {"down", "up"}},
+        RoutingCase{"DragLeavingTheControlKeepsItHeldAndDragging",
+                    {-200, 0},
+                    {{-100, 0}, {0, 200}},
+                    {0, 200},
+                    false,
+                    false,
+                    0,
+                    0,
                     {"down", "drag", "drag", "up"}},
-        RoutingCase{"DragOffAndBackStillClicks", {-200, 0}, {{0, 0}, {-200, 0}}, {-200, 0}, false, false, 1, 0,
+        RoutingCase{"DragOffAndBackStillClicks",
+                    {-200, 0},
+                    {{0, 0}, {-200, 0}},
+                    {-200, 0},
+                    false,
+                    false,
+                    1,
+                    0,
                     {"down", "drag", "drag", "up"}},
         RoutingCase{"UpOnAnotherButtonClicksNeither", {-200, 0}, {}, {180, 0}, false, false, 0, 0, {"down", "up"}},
         RoutingCase{"PanelOnTopCatchesThePress", {240, 0}, {}, {240, 0}, false, false, 0, 0, {}},

@@ -22,7 +22,9 @@ namespace uitest {
 using engine::Vec2;
 
 // Records every pointer event it receives.
-class Probe final : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler,
+class Probe final : public engine::Component,
+                    public engine::PointerDownHandler,
+                    public engine::PointerUpHandler,
                     public engine::DragHandler {
  public:
   void onPointerDown(const engine::PointerEventData& e) override { events.push_back("down"), last = e; }

@@ -31,7 +31,8 @@ std::unique_ptr<btCollisionShape> placedConvex(const btCollisionShape& shape, co
     const btVector3 half = box->getHalfExtentsWithMargin();
     auto hull = std::make_unique<btConvexHullShape>();
     for (int i = 0; i < 8; ++i) {
-      const btVector3 corner((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(), (i & 4) ? half.z() : -half.z());
+      const btVector3 corner((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(),
+                             (i & 4) ? half.z() : -half.z());
       hull->addPoint(pose * corner, false);
     }
     hull->recalcLocalAabb();

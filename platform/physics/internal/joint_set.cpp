@@ -70,7 +70,8 @@ void JointSet::drop(Record& record) {
 }
 
 int JointSet::constraintCount() const {
-  return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.constraint != nullptr; }));
+  return static_cast<int>(
+      std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.constraint != nullptr; }));
 }
 
 bool JointSet::holdsToDynamic(const Rigidbody& body) const {

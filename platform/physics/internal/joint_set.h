@@ -13,7 +13,7 @@
 namespace engine {
 class Joint;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace engine::detail {
 

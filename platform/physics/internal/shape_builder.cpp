@@ -29,8 +29,9 @@ void ShapeBuilder::sphere(const Vec3& center, float radius) {
 
 void ShapeBuilder::capsule(const Vec3& center, float radius, float height, int axis) {
   // The radius scales with the two axes across the capsule, the length with its own axis.
-  const float across = axis == 0 ? std::max(scale_.y, scale_.z) : axis == 1 ? std::max(scale_.x, scale_.z)
-                                                                          : std::max(scale_.x, scale_.y);
+  const float across = axis == 0   ? std::max(scale_.y, scale_.z)
+                       : axis == 1 ? std::max(scale_.x, scale_.z)
+                                   : std::max(scale_.x, scale_.y);
   const float r = radius * across;
   const float length = std::max(height * scale_[axis], 2.0f * r);
   const float cylinder = length - 2.0f * r;
@@ -90,7 +91,7 @@ void ShapeBuilder::heightfield(int columns, int rows, float spacing, const std::
   }
   // Bullet's grid runs its width along x and its length along z (up axis 1), row-major like ours.
   auto field = std::make_unique<btHeightfieldTerrainShape>(columns, rows, heightData.data(), 1.0f, low, high, 1,
-                                                          PHY_FLOAT, false);
+                                                           PHY_FLOAT, false);
   field->setLocalScaling(btVector3(spacing * scale_.x, 1.0f, spacing * scale_.z));
   // Bullet centres the field on the middle of its bounds.
   const Vec3 middle(0.5f * (columns - 1) * spacing * scale_.x, 0.5f * (low + high),

@@ -26,8 +26,8 @@ class ShapeBuilder {
   // The result; shape is null when the description was empty or invalid.
   std::unique_ptr<btCollisionShape> shape;
   btTransform offset = btTransform::getIdentity();  // shape frame in the collider object's frame
-  float volume = 0.0f;      // (m³) for the mass split between the children of a body
-  bool concave = false;     // triangle mesh or heightfield: static only
+  float volume = 0.0f;                              // (m³) for the mass split between the children of a body
+  bool concave = false;                             // triangle mesh or heightfield: static only
   // Data Bullet refers to but does not own.
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::vector<btScalar> meshVertices;

@@ -80,7 +80,7 @@ struct PhysicsWorld::Impl {
     detail::ColliderRecord* a = nullptr;
     detail::ColliderRecord* b = nullptr;
     bool trigger = false;
-    Vec3 relativeVelocity{0.0f};  // a minus b
+    Vec3 relativeVelocity{0.0f};                                    // a minus b
     std::array<ContactPoint, Collision::kMaxContacts> pointsOnB{};  // normal from b towards a
     std::array<Vec3, Collision::kMaxContacts> pointsOnA{};
     int count = 0;

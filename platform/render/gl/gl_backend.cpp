@@ -70,8 +70,8 @@ struct Target {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       release();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      throw EngineError("The GL driver refuses an offscreen target of " + std::to_string(w) + " x " + std::to_string(h) +
-                        " with " + std::to_string(s) + " samples");
+      throw EngineError("The GL driver refuses an offscreen target of " + std::to_string(w) + " x " +
+                        std::to_string(h) + " with " + std::to_string(s) + " samples");
     }
   }
 };
@@ -82,8 +82,7 @@ GLenum windowColorFormat() {
   GLint alpha = 8;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
                                         GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   return alpha > 0 ? GL_RGBA8 : GL_RGB8;
 }
 
@@ -348,8 +347,7 @@ class GlRenderBackend final : public RenderBackend {
   // A driver that refuses (GLES does when the window's format differs from the target's) gets the
   // two-step path from then on.
   bool resolveIntoWindow() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -422,7 +420,8 @@ class GlRenderBackend final : public RenderBackend {
 
   static bool visible(const Frustum& frustum, const Bounds& bounds, const Mat4& model) {
     const Vec3 center = Vec3(model * Vec4(bounds.center(), 1.0f));
-    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     return frustum.touchesSphere(center, glm::length(bounds.extents()) * scale);
   }
 
@@ -599,8 +598,8 @@ class GlRenderBackend final : public RenderBackend {
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),

@@ -26,5 +26,4 @@ class Program {
   GLuint id_ = 0;
 };
 
-
 }  // namespace engine::gl
