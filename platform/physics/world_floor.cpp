@@ -46,9 +46,10 @@ void WorldFloor::physicsStep(float) {
   scene_.findObjectsOfType(bodies_);
   for (Rigidbody* body : bodies_) {
     // A destroyed object's children are found no more, so each object is removed (and logged) once.
-    if (!body->isAlive() || kept(*body)) continue;
+    // The height first: asking whether a body is kept compares tags up its hierarchy.
+    if (!body->isAlive()) continue;
     const float y = body->transform().position().y;
-    if (!(y < height_)) continue;
+    if (!(y < height_) || kept(*body)) continue;
     std::ostringstream line;
     line << "'" << body->gameObject().name() << "' fell below the world floor (y = " << height_ << " m); removed it";
     Log::warning(line.str());

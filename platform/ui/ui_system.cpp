@@ -123,9 +123,15 @@ void UiSystem::collectCanvases() {
 }
 
 namespace {
-void keepAnchors(Transform& t) {
-  if (auto* rect = t.gameObject().getComponent<RectTransform>()) rect->keepAnchoredPositionOnResize();
-  for (Transform* child : t.children()) keepAnchors(*child);
+// Parents first, handing each child its nearest rectangle above and that one's size: the pass
+// moves positions only, so the sizes it hands down stay true while it runs.
+void keepAnchors(Transform& t, const RectTransform* parent, Vec2 parentSize) {
+  if (auto* rect = t.gameObject().getComponent<RectTransform>()) {
+    rect->keepAnchoredPositionOnResize(parent, parentSize);
+    parent = rect;
+    parentSize = rect->sizeIn(parentSize);
+  }
+  for (Transform* child : t.children()) keepAnchors(*child, parent, parentSize);
 }
 }  // namespace
 
@@ -134,7 +140,9 @@ void UiSystem::updateLayout() {
   const Display& surface = Display::ensure(scene_);
   for (Canvas* canvas : canvases_) {
     canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
-    for (Transform* child : canvas->transform().children()) keepAnchors(*child);
+    const RectTransform* top = canvas->gameObject().getComponentInParent<RectTransform>();
+    const Vec2 topSize = top ? top->size() : Vec2(0.0f);
+    for (Transform* child : canvas->transform().children()) keepAnchors(*child, top, topSize);
   }
 }
 
