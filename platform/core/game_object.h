@@ -85,6 +85,8 @@ class GameObject final : public Object {
   T* getComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Place in the scene's creation order: the order of the scene's searches (findObjectsOfType).
+  unsigned long long creationIndex() const { return creationIndex_; }
 
  private:
   friend class Scene;
@@ -95,6 +97,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   Transform* transform_ = nullptr;  // also components_[0]
+  unsigned long long creationIndex_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

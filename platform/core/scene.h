@@ -133,6 +133,7 @@ class Scene {
   int openBatches_ = 0;
   bool startsPending_ = false;  // a component was enabled since the last scan for starts
   unsigned long long nextSequence_ = 1;
+  unsigned long long nextObjectIndex_ = 0;  // GameObject::creationIndex of the next object
 };
 
 }  // namespace engine

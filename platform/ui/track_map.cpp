@@ -106,7 +106,7 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
         c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), marker + 0.5f - finish);
       }
       uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+      for (int k = 0; k < 4; ++k) out[k] = unitToByte(std::clamp(c[k], 0.0f, 1.0f));
     }
   }
   return picture;
