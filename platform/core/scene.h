@@ -75,6 +75,9 @@ class Scene {
   // Live objects without a parent, in creation order.
   std::vector<GameObject*> rootObjects() const;
   int objectCount() const;
+  // Components made so far, transforms included. A search for components of one type may keep its
+  // result while this stands still (destroyed ones read as empty through their references).
+  unsigned long long componentsMade() const { return nextSequence_ - 1; }
   // Live components of live objects, each object's transform included.
   int componentCount() const;
 
