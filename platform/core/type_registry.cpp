@@ -115,9 +115,17 @@ TypeInfo& TypeRegistry::entry(const NewType& added) {
                         demangledName(*added.base) + " is not registered yet");
     }
   }
-  auto info = std::make_unique<TypeInfo>(TypeInfo{
-      added.name, added.type, base, false, {}, {}, {}, added.throwNull, added.isInstance, added.isBaseOfClass,
-      added.pointerType});
+  auto info = std::make_unique<TypeInfo>(TypeInfo{added.name,
+                                                  added.type,
+                                                  base,
+                                                  false,
+                                                  {},
+                                                  {},
+                                                  {},
+                                                  added.throwNull,
+                                                  added.isInstance,
+                                                  added.isBaseOfClass,
+                                                  added.pointerType});
   checkChain(*info);
   TypeInfo* raw = info.get();
   byName_[added.name] = std::move(info);

@@ -9,9 +9,8 @@ namespace {
 
 // Every parameter, the unused ones included: two descriptions that differ anywhere stay apart.
 bool sameDescription(const PictureDescription& a, const PictureDescription& b) {
-  return a.kind == b.kind && a.width == b.width && a.height == b.height && a.radius == b.radius &&
-         a.size == b.size && a.points == b.points && a.innerRatio == b.innerRatio && a.path == b.path &&
-         a.color == b.color;
+  return a.kind == b.kind && a.width == b.width && a.height == b.height && a.radius == b.radius && a.size == b.size &&
+         a.points == b.points && a.innerRatio == b.innerRatio && a.path == b.path && a.color == b.color;
 }
 
 }  // namespace
