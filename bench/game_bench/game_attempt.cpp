@@ -50,10 +50,14 @@ double secondsSince(WallClock::time_point start) {
   return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
-// The data folder of this benchmark run, emptied before every attempt: a fresh preference store.
+// The data folder of this benchmark run, emptied before every attempt (a fresh preference store)
+// and removed at the end.
+std::filesystem::path dataFolder() {
+  return std::filesystem::temp_directory_path() / ("game_bench_" + std::to_string(::getpid()));
+}
+
 std::filesystem::path freshDataFolder() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("game_bench_" + std::to_string(::getpid()));
+  const std::filesystem::path folder = dataFolder();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
@@ -141,6 +145,7 @@ void BM_GameAttempt(benchmark::State& state) {
     run.reset();
     state.ResumeTiming();
   }
+  std::filesystem::remove_all(dataFolder());
   if (state.iterations() == 0 || game == 0.0) return;
   const double n = static_cast<double>(state.iterations());
   state.counters["realtime_x"] = game / (startup + ride);
