@@ -22,7 +22,7 @@ class SplitLabel final : public engine::Component {
   engine::Color aheadColor{0.35f, 0.95f, 0.45f, 1.0f};
   engine::Color behindColor{1.0f, 0.4f, 0.35f, 1.0f};
   engine::Color evenColor{1.0f, 1.0f, 1.0f, 1.0f};  // for "0.00"
-  std::string suffix;                                // written after the seconds (" vs best")
+  std::string suffix;                               // written after the seconds (" vs best")
 
   void onEnable() override;
   void onDisable() override;
