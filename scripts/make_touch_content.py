@@ -198,7 +198,9 @@ def settings_panel(main_menu_content_id, ids, controls_screen_id=None, ghost=Non
     quality = [button(ids, "Quality " + n, n, settings, "SetQuality", k, (-250 + 250 * k, 138), 230,
                       caption_id=captions[k])
                for k, n in enumerate(["Low", "Medium", "High"])]
-    sound_x = 0 if ghost is None else -160
+    # With the ghost switch the two sit apart, each nearer its own column than the next row's
+    # controls are, so the arrows and the d-pad move between them and straight down to the sets.
+    sound_x = 0 if ghost is None else -200
     sound_id, sound = toggle(ids, "Sound", "Sound", settings, "ToggleAudio", None, (sound_x, 15), 300, True)
     sets = [toggle(ids, f"Controls {k}", c, settings, "ToggleControls", k, (-250 + 250 * k, 0), 230, k == 0, group)
             for k, c in enumerate(["Stick", "Free stick", "None"])]
@@ -214,10 +216,10 @@ def settings_panel(main_menu_content_id, ids, controls_screen_id=None, ghost=Non
     if ghost is not None:
         # Beside "Sound", next after it in the tab order.
         ghost_component, ghost_toggle = ghost
-        _, switch = toggle(ids, "Ghost", "Ghost", ghost_component, "GhostOn", None, (160, 15), 300, True,
+        _, switch = toggle(ids, "Ghost", "Ghost", ghost_component, "GhostOn", None, (-sound_x, 15), 300, True,
                            tid=ghost_toggle)
         at = body.index(sound) + 1
-        body[at:at] = [heading("Ghost Heading", "Racing", 76, 160, 300), switch]
+        body[at:at] = [heading("Ghost Heading", "Racing", 76, -sound_x, 300), switch]
     if controls_screen_id is not None:
         controls = button(ids, "Controls", "Controls", settings, "CloseSettings", None, (170, -246), 300, QUIET)
         controls["components"][2]["fields"]["onClick"] = [

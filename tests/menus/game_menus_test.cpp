@@ -20,10 +20,15 @@
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
 
+#include "platform/content/content_library.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/window_events.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
+#include "race/settings.h"
 #include "tests/menus/game_menus_fixture.h"
 
 namespace {
@@ -384,4 +389,55 @@ TEST(StarRows, TheStarsAnEarnedTimeLightsFillTheRowFromTheLeft) {
     }
   }
   EXPECT_EQ(rows, 6) << "the end-of-level menu and five level-select entries";
+}
+
+// The shipped settings panel, driven as a keyboard or gamepad player does: "Ghost" sits beside
+// "Sound" (right of it, and next in the tab order), its confirm switches the ghost and keeps the
+// choice at once, and moving down from either leads to the touch-control sets.
+TEST(SettingsPanel, TheGhostSwitchIsReachedAndUsedLikeTheSoundSwitch) {
+  const char* source = std::getenv("BK_SOURCE_DIR");
+  engine::ContentLibrary content((app::registerGameTypes(engine::TypeRegistry::global()),
+                                  std::filesystem::path(source ? source : ".") / "content"));
+  content.loadAssets();
+  engine::Scene scene;
+  content.attach(scene);
+  auto* prefs = scene.services().add(std::make_unique<engine::PreferenceStore>(""));
+  content.loadScene("scenes/game.scene.json", scene);
+  engine::FrameLoop loop(scene);
+  loop.runFrame(0.02);
+  auto find = [&](const std::string& path) -> engine::GameObject& {
+    for (engine::GameObject* root : scene.rootObjects()) {
+      if (engine::Transform* found = root->transform().find(path)) return found->gameObject();
+    }
+    throw std::runtime_error("no object " + path);
+  };
+  const std::string panel = "Main Menu/Settings/";
+  find(panel.substr(0, panel.size() - 1)).getComponent<Settings>()->OpenSettings();
+  loop.runFrame(0.02);
+  auto* sound = find(panel + "Sound").getComponent<engine::Toggle>();
+  auto* ghost = find(panel + "Ghost").getComponent<engine::Toggle>();
+  ASSERT_TRUE(sound && ghost);
+  EXPECT_TRUE(ghost->isOn()) << "on by default";
+  engine::UiSystem& ui = engine::UiSystem::ensure(scene);
+  for (const auto move : {engine::NavigationMove::Right, engine::NavigationMove::Next}) {
+    ui.setFocus(sound);
+    ui.navigate(move);
+    EXPECT_EQ(ui.focused(), ghost);
+  }
+  ui.navigate(engine::NavigationMove::Left);
+  EXPECT_EQ(ui.focused(), sound);
+  for (engine::Toggle* from : {sound, ghost}) {
+    ui.setFocus(from);
+    ui.navigate(engine::NavigationMove::Down);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->gameObject().name().rfind("Controls ", 0), 0u)
+        << "down from " << from->gameObject().name() << " to the touch-control sets, not "
+        << ui.focused()->gameObject().name();
+    ui.navigate(engine::NavigationMove::Up);
+    EXPECT_EQ(ui.focused(), from) << "and back up";
+  }
+  ui.setFocus(ghost);
+  EXPECT_TRUE(ui.submit());
+  EXPECT_FALSE(ghost->isOn());
+  EXPECT_EQ(prefs->getInt("Ghost", -1), 0);
 }
