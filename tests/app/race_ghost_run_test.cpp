@@ -77,7 +77,8 @@ TEST(RaceGhostRun, RaceGhostRidesTheRunJustFinishedForOneAttemptAndTheMenuShowsT
   const std::string data = tempPath("race-ghost-data"), script = tempPath("race-ghost.json"),
                     trace = tempPath("race-ghost.jsonl");
   std::filesystem::create_directories(data);
-  writeText(script, R"({"steps": [{"at": 0, "sample": ["var:GhostSplit", "var:BestDifference", "var:Timer"], "every": 0.1},
+  writeText(script,
+            R"({"steps": [{"at": 0, "sample": ["var:GhostSplit", "var:BestDifference", "var:Timer"], "every": 0.1},
     {"at": 0, "autopilot": true},
     {"at": 36, "autopilot": false}, {"at": 36, "click": "Play Again"},
     {"at": 44, "autopilot": true},
@@ -92,7 +93,8 @@ TEST(RaceGhostRun, RaceGhostRidesTheRunJustFinishedForOneAttemptAndTheMenuShowsT
   EXPECT_EQ(play.errors, 0);
   ASSERT_EQ(play.clicks.size(), 3u) << "Play Again, Race Ghost, Play Again";
   EXPECT_EQ(play.restarts[1], play.restarts[0]) << "Race Ghost restarts as Play Again does";
-  EXPECT_EQ(play.restarts[0], (std::vector<std::string>{"Cleanup", "Menu Ready", "Load Level", "Level Loaded", "Bike Spawned"}));
+  EXPECT_EQ(play.restarts[0],
+            (std::vector<std::string>{"Cleanup", "Menu Ready", "Load Level", "Level Loaded", "Bike Spawned"}));
 
   // Each end-of-level menu, where the timer holds the finish: no difference after the first
   // finish, then the difference to the first (the best before each later finish).
@@ -108,6 +110,35 @@ TEST(RaceGhostRun, RaceGhostRidesTheRunJustFinishedForOneAttemptAndTheMenuShowsT
   for (double t = 88; t < 108; t += 2) EXPECT_LT(at(play.split, t), -1.5) << "at " << t << " s";
   // The fourth races the best again, riding as it did.
   for (double t = 124; t < 128; t += 1) EXPECT_NEAR(at(play.split, t), 0.0, 0.3) << "at " << t << " s";
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(script);
+  std::filesystem::remove(trace);
+}
+
+// With the Ghost setting off there is no ghost, but Race Ghost still gives one for the attempt it
+// starts: the player asked for it. The attempt after that has none again.
+TEST(RaceGhostRun, RaceGhostRidesEvenWithTheGhostSettingOffForThatAttemptOnly) {
+  const std::string data = tempPath("race-ghost-off-data"), script = tempPath("race-ghost-off.json"),
+                    trace = tempPath("race-ghost-off.jsonl");
+  std::filesystem::create_directories(data);
+  {
+    engine::PreferenceStore store(data + "/prefs.db");
+    store.setInt("Ghost", 0);
+    ASSERT_TRUE(store.save());
+  }
+  writeText(script, R"({"steps": [{"at": 0, "sample": ["var:GhostSplit"], "every": 0.1},
+    {"at": 8, "autopilot": true},
+    {"at": 40, "autopilot": false}, {"at": 40, "click": "Race Ghost"}, {"at": 40, "autopilot": true},
+    {"at": 80, "autopilot": false}, {"at": 80, "click": "Play Again"}, {"at": 80, "autopilot": true},
+    {"at": 93, "quit": true}]})");
+  ASSERT_EQ(runBikegame("--headless --track 1 --prefs " + data + "/prefs.db --script " + script + " --trace " + trace),
+            0);
+  const RaceGhostPlay play = readPlay(trace);
+  EXPECT_EQ(play.errors, 0);
+  ASSERT_EQ(play.clicks.size(), 2u);
+  for (double t = 12; t < 30; t += 2) EXPECT_TRUE(std::isnan(at(play.split, t))) << "no ghost at " << t << " s";
+  for (double t = 50; t < 70; t += 2) EXPECT_LT(at(play.split, t), -1.5) << "the raced run at " << t << " s";
+  for (double t = 88; t < 93; t += 1) EXPECT_TRUE(std::isnan(at(play.split, t))) << "no ghost again at " << t << " s";
   std::filesystem::remove_all(data);
   std::filesystem::remove(script);
   std::filesystem::remove(trace);
