@@ -48,7 +48,8 @@ bool AttemptRestart::start(engine::Component& runner, const engine::Ref<Vorlo::G
 }
 
 // Steps as numbered in the header.
-engine::Routine AttemptRestart::Restart([[maybe_unused]] PendingFlag pending, engine::Ref<Vorlo::GameEvents::GameEvent> cleanup,
+engine::Routine AttemptRestart::Restart([[maybe_unused]] PendingFlag pending,
+                                        engine::Ref<Vorlo::GameEvents::GameEvent> cleanup,
                                         engine::Ref<Vorlo::GameEvents::GameEvent> loadLevel) {
   // 1. The old bike and rider remove themselves.
   if (cleanup) cleanup->Raise();

@@ -39,6 +39,6 @@ class GamePause {
  private:
   engine::Scene& scene_;
   unsigned reasons_ = 0;
-  float resumeScale_ = 1.0f;     // the time scale before the first reason
+  float resumeScale_ = 1.0f;      // the time scale before the first reason
   bool soundHeldBefore_ = false;  // whether the sound was already held then
 };

@@ -22,8 +22,8 @@ Played play(const std::string& name, const std::string& arguments, const std::st
   std::filesystem::create_directories(data);
   writeText(script, steps);
   Played run;
-  EXPECT_EQ(runBikegame("--headless " + arguments + " --prefs " + data + "/prefs.db --script " + script +
-                        " --trace " + trace),
+  EXPECT_EQ(runBikegame("--headless " + arguments + " --prefs " + data + "/prefs.db --script " + script + " --trace " +
+                        trace),
             0);
   for (const auto& line : readTrace(trace)) {
     if (line["kind"] == "log" && line["level"] == "error") run.errors.push_back(line["text"]);
@@ -37,8 +37,8 @@ Played play(const std::string& name, const std::string& arguments, const std::st
 }
 
 int count(const Played& run, const std::string& event) {
-  return static_cast<int>(std::count_if(run.events.begin(), run.events.end(),
-                                        [&](const auto& e) { return e.second == event; }));
+  return static_cast<int>(
+      std::count_if(run.events.begin(), run.events.end(), [&](const auto& e) { return e.second == event; }));
 }
 
 }  // namespace

@@ -350,7 +350,7 @@ TEST(InstantRetry, RestartsOnlyFromTheRideItsPauseAndItsEndMenus) {
     bool restarts;
   };
   const Case cases[] = {{"main", "Main Menu", false}, {"select", "Level Select", false}, {"hud", "HUD", true},
-                        {"pause", "Pause", true},     {"crashed", "Crashed", true},        {"end", "End Of Level", true}};
+                        {"pause", "Pause", true},     {"crashed", "Crashed", true},      {"end", "End Of Level", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.menu);
     MenusGame game;

@@ -144,13 +144,21 @@ TEST_F(PauseTest, EachReasonEndsOnlyItsOwnPause) {
     bool pausedAfter;
   };
   const std::vector<std::vector<Step>> orders = {
-      {{true, Reason::PauseMenu, true}, {true, Reason::AppAway, true}, {false, Reason::AppAway, true},
+      {{true, Reason::PauseMenu, true},
+       {true, Reason::AppAway, true},
+       {false, Reason::AppAway, true},
        {false, Reason::PauseMenu, false}},
-      {{true, Reason::AppAway, true}, {true, Reason::PauseMenu, true}, {false, Reason::AppAway, true},
+      {{true, Reason::AppAway, true},
+       {true, Reason::PauseMenu, true},
+       {false, Reason::AppAway, true},
        {false, Reason::PauseMenu, false}},
-      {{true, Reason::AppAway, true}, {true, Reason::PauseToggle, true}, {false, Reason::PauseToggle, true},
+      {{true, Reason::AppAway, true},
+       {true, Reason::PauseToggle, true},
+       {false, Reason::PauseToggle, true},
        {false, Reason::AppAway, false}},
-      {{false, Reason::AppAway, false}, {true, Reason::PauseMenu, true}, {true, Reason::PauseMenu, true},
+      {{false, Reason::AppAway, false},
+       {true, Reason::PauseMenu, true},
+       {true, Reason::PauseMenu, true},
        {false, Reason::PauseMenu, false}},
   };
   GamePause& owner = GamePause::ensure(scene);
