@@ -14,6 +14,7 @@ struct Played {
   std::vector<std::pair<double, std::string>> events;  // game time, name
   std::vector<nlohmann::json> menus;                   // current menus in order, with the time
   std::vector<std::string> errors;
+  int clicks = 0;  // clicks that reached their button
 };
 
 Played play(const std::string& name, const std::string& arguments, const std::string& steps) {
@@ -29,6 +30,7 @@ Played play(const std::string& name, const std::string& arguments, const std::st
     if (line["kind"] == "log" && line["level"] == "error") run.errors.push_back(line["text"]);
     if (line["kind"] == "event") run.events.emplace_back(line["t"], line["name"]);
     if (line["kind"] == "menu") run.menus.push_back(line);
+    if (line["kind"] == "click" && line["ok"] == true) ++run.clicks;
   }
   std::filesystem::remove_all(data);
   std::filesystem::remove(script);
@@ -85,22 +87,26 @@ TEST(InstantRetryRun, RTheNorthButtonAndTheRetryButtonEachRestartTheAttempt) {
   std::filesystem::remove(trace);
 }
 
-// From the main menu: R there, on the settings panel and on the level select does nothing; R in the
-// frame of the track choice adds nothing to its load; R in the frame of the pause menu's restart
-// adds nothing to that restart.
+// From the main menu: R there, on the settings panel, on the Controls screen and on the level
+// select does nothing; R in the frame of the track choice adds nothing to its load; R in the frame
+// of the pause menu's restart adds nothing to that restart.
 TEST(InstantRetryRun, OnTheMenusNothingAndBesideAnotherLevelStartNoSecondOne) {
   const Played run = play("retry-menus", "", R"({"clock": "unscaled", "steps": [
     {"at": 0.5, "hold": "<Keyboard>/r"}, {"at": 0.6, "release": "<Keyboard>/r"},
     {"at": 0.8, "click": "Options"},
     {"at": 1.0, "hold": "<Keyboard>/r"}, {"at": 1.1, "release": "<Keyboard>/r"},
-    {"at": 1.2, "click": "Close"},
-    {"at": 1.4, "click": "Play"},
-    {"at": 2.8, "hold": "<Keyboard>/r"}, {"at": 2.9, "release": "<Keyboard>/r"},
-    {"at": 3.2, "click": "Track 1"}, {"at": 3.2, "hold": "<Keyboard>/r"}, {"at": 3.3, "release": "<Keyboard>/r"},
+    {"at": 1.2, "click": "Controls"},
+    {"at": 1.4, "hold": "<Keyboard>/r"}, {"at": 1.5, "release": "<Keyboard>/r"},
+    {"at": 1.6, "click": "Back"},
+    {"at": 1.7, "click": "Close"},
+    {"at": 1.8, "click": "Play"},
+    {"at": 3.2, "hold": "<Keyboard>/r"}, {"at": 3.3, "release": "<Keyboard>/r"},
+    {"at": 3.6, "click": "Track 1"}, {"at": 3.6, "hold": "<Keyboard>/r"}, {"at": 3.7, "release": "<Keyboard>/r"},
     {"at": 10, "click": "Pause"},
     {"at": 10.5, "click": "Restart"}, {"at": 10.5, "hold": "<Keyboard>/r"}, {"at": 10.6, "release": "<Keyboard>/r"},
     {"at": 13, "quit": true}]})");
   EXPECT_EQ(run.errors, std::vector<std::string>{});
+  EXPECT_EQ(run.clicks, 8) << "every click found its button";
   EXPECT_EQ(count(run, "Cleanup"), 2) << "the track choice and the pause menu's restart";
   EXPECT_EQ(count(run, "Load Level"), 2);
   EXPECT_EQ(count(run, "Bike Spawned"), 2);
