@@ -126,8 +126,13 @@ void MenuManager::TakeOver() {
   slide_ = {};
 }
 
+bool MenuManager::IsMovingOut() const {
+  const auto* tweens = scene().services().get<engine::TweenSystem>();
+  return slideIsOut_ && tweens && tweens->isRunning(slide_);
+}
+
 void MenuManager::Slide(engine::Transform& panel, const engine::Vec3* from, const engine::Vec3& to, float duration,
-                        std::function<void()> completion) {
+                        bool out, std::function<void()> completion) {
   engine::TweenSystem& tweens = engine::TweenSystem::ensure(scene());
   auto builder = from ? tweens.moveLocal(panel, *from, to, duration) : tweens.moveLocal(panel, to, duration);
   const engine::Ref<MenuManager> self(this);
@@ -138,6 +143,7 @@ void MenuManager::Slide(engine::Transform& panel, const engine::Vec3* from, cons
     completion();
   });
   slide_ = builder.id();
+  slideIsOut_ = out;
 }
 
 engine::Vec3 MenuManager::GetTransitionPosition(EaseDirection direction, const Menu& menu) const {
@@ -208,7 +214,7 @@ void MenuManager::TransitionOut(const engine::Ref<EnumTag>& menuIn, EaseDirectio
   // 2.4 Slide out; the completion hides the menu current by then (the one that moved: a later
   //     switch would have made this completion stale).
   const engine::Ref<MenuManager> self(this);
-  Slide(current->mRectTransform->transform(), nullptr, GetTransitionPosition(easeOutTo, *current), duration,
+  Slide(current->mRectTransform->transform(), nullptr, GetTransitionPosition(easeOutTo, *current), duration, true,
         [self, menuIn, easeInFrom, duration] {
           if (Menu* now = self->currentMenu.get()) now->HideMenu();
           self->SetCurrent(nullptr);
@@ -244,7 +250,7 @@ void MenuManager::TransitionIn(const engine::Ref<EnumTag>& menuTag, EaseDirectio
   // 3.5 From off screen to rest.
   const engine::Ref<MenuManager> self(this);
   const engine::Vec3 from = GetTransitionPosition(easeIn, menu);
-  Slide(panel, &from, engine::Vec3(0.0f), duration, [self] { self->RaiseMenuReady(); });
+  Slide(panel, &from, engine::Vec3(0.0f), duration, false, [self] { self->RaiseMenuReady(); });
 }
 
 }  // namespace Vorlo::Menus

@@ -68,6 +68,8 @@ class MenuManager final : public engine::Component {
 
   // The current menu, or nullptr.
   Menu* CurrentMenu() const { return currentMenu.get(); }
+  // True while the current menu slides off screen in the first half of a transition.
+  bool IsMovingOut() const;
   float DefaultTransitionDuration() const { return defaultTransitionDuration; }
 
   // --- For tools only (the trace), never for game code -----------------------------------------
@@ -99,7 +101,7 @@ class MenuManager final : public engine::Component {
   // A new switch begins: the slide under way stops and every completion step pending is stale.
   void TakeOver();
   // Starts a slide of the panel that belongs to the current transition.
-  void Slide(engine::Transform& panel, const engine::Vec3* from, const engine::Vec3& to, float duration,
+  void Slide(engine::Transform& panel, const engine::Vec3* from, const engine::Vec3& to, float duration, bool out,
              std::function<void()> completion);
   const Registration* find(const Vorlo::EnumTags::EnumTag* tag) const;
 
@@ -109,6 +111,7 @@ class MenuManager final : public engine::Component {
   engine::Ref<Menu> currentMenu;
   unsigned transition_ = 0;  // counts the switches; a completion of an earlier one does nothing
   engine::TweenId slide_;    // the slide under way, if any
+  bool slideIsOut_ = false;  // whether that slide is a first half
 };
 
 }  // namespace Vorlo::Menus

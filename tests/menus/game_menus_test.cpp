@@ -327,6 +327,28 @@ TEST(FocusPause, ComingBackKeepsThePauseMenuPausedUntilThePlayerChooses) {
   EXPECT_EQ(game.scene.clock().timeScale(), 1.0f);
 }
 
+// The HUD sliding out for the end menu after a finish: the pause button (the back key, a focus
+// loss) does nothing, so the end menu still comes; the HUD coming in may be paused.
+TEST(HudMenu, NoPauseWhileTheHudSlidesOutForTheEndMenu) {
+  MenusGame game;
+  game.show("hud");
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("end")), Dir::Bottom, Dir::Right);
+  game.frames(5);
+  game.component<HudMenu>("HUD").PauseButton();
+  EXPECT_EQ(game.current(), "HUD");
+  EXPECT_FALSE(game.paused());
+  game.seconds(1.1f);
+  EXPECT_EQ(game.current(), "End Of Level");
+
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Instant, Dir::Left);
+  game.frames(5);
+  game.component<HudMenu>("HUD").PauseButton();
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
+  game.component<PauseMenu>("Pause").Continue();
+  EXPECT_EQ(game.object("HUD").transform().localPosition(), engine::Vec3(0.0f)) << "at rest, not half way in";
+}
+
 // An instant retry on an object of its own, as on the game's always active "Game" object.
 InstantRetry& addRetry(MenusGame& game) {
   auto& retry = game.scene.createObject("Retry").addComponent<InstantRetry>();
