@@ -14,7 +14,9 @@ namespace engine {
 struct Picture {
   int width = 0;              // (pixels)
   int height = 0;             // (pixels)
-  std::vector<uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel
+  std::vector<uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel (1 when coverageOnly)
+  // White everywhere, `rgba` holding only the alpha (coverage) of each pixel: glyph atlases.
+  bool coverageOnly = false;
 };
 
 // Shared, immutable once made; the UI renderer uploads each one once.
