@@ -49,8 +49,7 @@ SingleDrawCall::SingleDrawCall(engine::Scene& source) {
     merged.append(part, m->transform().localToWorldMatrix());
   }
   scene_.createObject("Everything")
-      .addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(merged)),
-                                          engine::Material{});
+      .addComponent<engine::MeshRenderer>(std::make_shared<const engine::Mesh>(std::move(merged)), engine::Material{});
   engine::Camera* sourceCamera = engine::Camera::main(source);
   if (!sourceCamera) throw engine::EngineError("render_bench: the scene has no main camera");
   engine::GameObject& cameraObject = scene_.createObject("Camera");

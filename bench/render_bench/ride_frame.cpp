@@ -28,22 +28,22 @@ constexpr float kLapEndZ = 12.0f;      // back to the start here, well before th
 class DrawnRide {
  public:
   explicit DrawnRide(int quality) {
-    render_bench::drawInWindow(scene);
-    engine::Renderer::ensure(scene).setQualityLevel(quality);
-    content_.attach(scene);
-    scene.services().add(std::make_unique<engine::PreferenceStore>(""));
-    scene.services().add(std::make_unique<engine::RemoteConfig>(engine::RemoteConfigSettings{}));
-    auto* presenter = scene.services().add(
-        std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &scene.clock()));
-    scene.services().add(std::make_unique<engine::AdsService>(engine::HouseAdsSettings{}, presenter));
-    if (content_.library().loadScene("scenes/game.scene.json", scene).empty()) {
+    render_bench::drawInWindow(scene_);
+    engine::Renderer::ensure(scene_).setQualityLevel(quality);
+    content_.attach(scene_);
+    scene_.services().add(std::make_unique<engine::PreferenceStore>(""));
+    scene_.services().add(std::make_unique<engine::RemoteConfig>(engine::RemoteConfigSettings{}));
+    auto* presenter = scene_.services().add(
+        std::make_unique<engine::HeadlessInterstitialPresenter>(engine::HeadlessPresenterSettings{}, &scene_.clock()));
+    scene_.services().add(std::make_unique<engine::AdsService>(engine::HouseAdsSettings{}, presenter));
+    if (content_.library().loadScene("scenes/game.scene.json", scene_).empty()) {
       throw engine::EngineError("render_bench: the game scene does not load");
     }
     loop_.runFrame(render_bench::kFrameSeconds);
     GameManager::Instance->LoadTrack(1);
-    engine::InputSystem::ensure(scene).setControl("<Gamepad>/buttonEast", 1.0f);  // accelerate
+    engine::InputSystem::ensure(scene_).setControl("<Gamepad>/buttonEast", 1.0f);  // accelerate
     for (int i = 0; i < kFramesToRide; ++i) loop_.runFrame(render_bench::kFrameSeconds);
-    bike_ = scene.findWithTag("Player");
+    bike_ = scene_.findWithTag("Player");
     if (!bike_) throw engine::EngineError("render_bench: no bike on the track");
     start_ = bike_->transform().position() - bike_->transform().forward() * 4.0f;
     for (int i = 0; i < kFramesPerLap; ++i) frame();  // one lap to settle every reused buffer
@@ -54,15 +54,12 @@ class DrawnRide {
     render_bench::drawFrame(loop_);
   }
   float speed() const { return glm::length(bike_->getComponent<engine::Rigidbody>()->velocity()); }
+  engine::Scene& scene() { return scene_; }
 
  private:
   fixtures::ShippedContent content_;
-
- public:
-  engine::Scene scene;
-
- private:
-  engine::FrameLoop loop_{scene};
+  engine::Scene scene_;
+  engine::FrameLoop loop_{scene_};
   engine::GameObject* bike_ = nullptr;
   engine::Vec3 start_{0.0f};
 };
@@ -70,8 +67,8 @@ class DrawnRide {
 void BM_RideFrame(benchmark::State& state) {
   DrawnRide ride(static_cast<int>(state.range(0)));
   if (ride.speed() < 1.0f) state.SkipWithError("the bike is not riding");
-  render_bench::SingleDrawCall limit(ride.scene);
-  render_bench::measureAgainstLimit(state, ride, ride.scene, limit);
+  render_bench::SingleDrawCall limit(ride.scene());
+  render_bench::measureAgainstLimit(state, ride, ride.scene(), limit);
   state.counters["speed_mps"] = ride.speed();
 }
 BENCHMARK(BM_RideFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

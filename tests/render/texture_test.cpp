@@ -24,8 +24,8 @@ TEST(Texture, HalfSizeAveragesEachTwoByTwoBlock) {
   EXPECT_FALSE(square.repeat);
 
   // 4 x 1 becomes 2 x 1: the single row counts twice, each pixel the mean of its pair.
-  const engine::Texture row = engine::halfSize(
-      fromBytes(4, 1, {0, 0, 0, 0, 100, 100, 100, 100, 255, 255, 255, 255, 255, 255, 255, 255}));
+  const engine::Texture row =
+      engine::halfSize(fromBytes(4, 1, {0, 0, 0, 0, 100, 100, 100, 100, 255, 255, 255, 255, 255, 255, 255, 255}));
   EXPECT_EQ(row.width, 2);
   EXPECT_EQ(row.height, 1);
   EXPECT_EQ(row.rgba, (std::vector<std::uint8_t>{50, 50, 50, 50, 255, 255, 255, 255}));
