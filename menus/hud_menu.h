@@ -5,6 +5,7 @@
 
 class HudMenu final : public Vorlo::Menus::Menu {
  public:
-  // Answer to the pause button (and the back key while riding).
+  // Answer to the pause button (and the back key and the focus loss while riding). Does nothing
+  // while the HUD slides out.
   void PauseButton();
 };

@@ -1,14 +1,13 @@
-// Instant retry: starts the current attempt again at once, through the same steps as the pause
-// menu's restart (the cleanup event, one frame, the load-level event, the HUD shown at once), from
-// anywhere in a ride or from the crashed menu. Wired to R, the gamepad's North button and the HUD's
-// "Retry" button; its object stays active whichever menu is shown, so the restart's routine runs.
-//
-// A restart asked for while one is under way is ignored: two would spawn two bikes.
+// Instant retry: starts the current attempt again at once, through the same restart as the pause
+// menu's (AttemptRestart: the cleanup event, one frame, the load-level event, the HUD shown at
+// once), from anywhere in a ride, its pause or its end menu. Wired to R, the gamepad's North button
+// and the HUD's "Retry" button; its object stays active whichever menu is shown, so the restart's
+// routine runs. On the other menus, during a track load or while a restart is under way it does
+// nothing.
 #pragma once
 
 #include "events/game_event.h"
 #include "platform/core/component.h"
-#include "platform/core/routine.h"
 
 class InstantRetry final : public engine::Component {
  public:
@@ -17,8 +16,4 @@ class InstantRetry final : public engine::Component {
 
   // Starts the attempt again.
   void Retry();
-
- private:
-  engine::Routine Restart();
-  bool restarting_ = false;
 };

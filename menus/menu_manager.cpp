@@ -120,6 +120,32 @@ void MenuManager::RaiseMenuReady() {
   if (MenuReadyEvent) MenuReadyEvent->Raise();
 }
 
+void MenuManager::TakeOver() {
+  ++transition_;
+  if (slide_) engine::TweenSystem::ensure(scene()).stop(slide_);
+  slide_ = {};
+}
+
+bool MenuManager::IsMovingOut() const {
+  const auto* tweens = scene().services().get<engine::TweenSystem>();
+  return slideIsOut_ && tweens && tweens->isRunning(slide_);
+}
+
+void MenuManager::Slide(engine::Transform& panel, const engine::Vec3* from, const engine::Vec3& to, float duration,
+                        bool out, std::function<void()> completion) {
+  engine::TweenSystem& tweens = engine::TweenSystem::ensure(scene());
+  auto builder = from ? tweens.moveLocal(panel, *from, to, duration) : tweens.moveLocal(panel, to, duration);
+  const engine::Ref<MenuManager> self(this);
+  builder.ease(defaultEaseType).onComplete([self, generation = transition_, completion = std::move(completion)] {
+    // A switch asked for since this slide began owns the menus now.
+    if (!self || self->transition_ != generation) return;
+    self->slide_ = {};
+    completion();
+  });
+  slide_ = builder.id();
+  slideIsOut_ = out;
+}
+
 engine::Vec3 MenuManager::GetTransitionPosition(EaseDirection direction, const Menu& menu) const {
   engine::Vec2 area(static_cast<float>(engine::screenWidth(scene())),
                     static_cast<float>(engine::screenHeight(scene())));
@@ -140,6 +166,7 @@ void MenuManager::ShowMenu(const engine::Ref<EnumTag>& menuTag) {
   notifyRequest(menuTag.get(), "", "");
   // 1. Nothing asked for and nothing to hide.
   if (!menuTag && !currentMenu) return;
+  TakeOver();
   // 2. Hide the current menu.
   if (Menu* current = currentMenu.get()) current->HideMenu();
   // 3. Show the registered menu where its panel stands.
@@ -163,6 +190,7 @@ void MenuManager::ShowMenu(const engine::Ref<EnumTag>& menuTag, EaseDirection ea
                            float duration) {
   notifyRequest(menuTag.get(), easeDirectionName(easeOutTo), easeDirectionName(easeInFrom));
   if (!menuTag && !currentMenu) return;
+  TakeOver();
   TransitionOut(menuTag, easeOutTo, easeInFrom, duration);
 }
 
@@ -183,18 +211,15 @@ void MenuManager::TransitionOut(const engine::Ref<EnumTag>& menuIn, EaseDirectio
     TransitionIn(menuIn, easeInFrom, duration);
     return;
   }
-  // 2.4 Slide out; the completion hides whichever menu is current by then.
-  engine::Transform& panel = current->mRectTransform->transform();
+  // 2.4 Slide out; the completion hides the menu current by then (the one that moved: a later
+  //     switch would have made this completion stale).
   const engine::Ref<MenuManager> self(this);
-  engine::TweenSystem::ensure(scene())
-      .moveLocal(panel, GetTransitionPosition(easeOutTo, *current), duration)
-      .ease(defaultEaseType)
-      .onComplete([self, menuIn, easeInFrom, duration] {
-        if (!self) return;
-        if (Menu* now = self->currentMenu.get()) now->HideMenu();
-        self->SetCurrent(nullptr);
-        self->TransitionIn(menuIn, easeInFrom, duration);
-      });
+  Slide(current->mRectTransform->transform(), nullptr, GetTransitionPosition(easeOutTo, *current), duration, true,
+        [self, menuIn, easeInFrom, duration] {
+          if (Menu* now = self->currentMenu.get()) now->HideMenu();
+          self->SetCurrent(nullptr);
+          self->TransitionIn(menuIn, easeInFrom, duration);
+        });
 }
 
 void MenuManager::TransitionIn(const engine::Ref<EnumTag>& menuTag, EaseDirection easeIn, float duration) {
@@ -224,12 +249,8 @@ void MenuManager::TransitionIn(const engine::Ref<EnumTag>& menuTag, EaseDirectio
   }
   // 3.5 From off screen to rest.
   const engine::Ref<MenuManager> self(this);
-  engine::TweenSystem::ensure(scene())
-      .moveLocal(panel, GetTransitionPosition(easeIn, menu), engine::Vec3(0.0f), duration)
-      .ease(defaultEaseType)
-      .onComplete([self] {
-        if (self) self->RaiseMenuReady();
-      });
+  const engine::Vec3 from = GetTransitionPosition(easeIn, menu);
+  Slide(panel, &from, engine::Vec3(0.0f), duration, false, [self] { self->RaiseMenuReady(); });
 }
 
 }  // namespace Vorlo::Menus

@@ -3,9 +3,13 @@
 // then the new one is shown and slides in from another side to its rest position; when it has
 // arrived the manager raises MenuReadyEvent.
 //
-// Switches are neither queued nor refused: one asked for while another is moving starts at once
-// on the menu current at that moment, and every pending slide still ends with its own completion
-// step. The slides are tweens on the game clock, so they stand still while the game is paused.
+// Switches are neither queued nor refused: one asked for while another is moving takes over at
+// once. The slide under way stops where it is and its completion step is dropped (a transition
+// counter tells a stale completion from the current one), and the new switch starts on the menu
+// current at that moment. Otherwise an overtaken slide would finish later, hide the menu the new
+// switch showed and bring it in a second time, with a second MenuReadyEvent: after every restart
+// from a ride the HUD would leave the screen and slide back. The slides are tweens on the game
+// clock, so they stand still while the game is paused.
 //
 // Off-screen positions are local positions of the panel: the width or height of the canvas the
 // panel is on, in canvas units (the canvas scales its reference size to the screen, so one
@@ -24,6 +28,7 @@
 #include "platform/core/object.h"
 #include "platform/math/types.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/tween_system.h"
 
 namespace Vorlo::Menus {
 
@@ -63,6 +68,8 @@ class MenuManager final : public engine::Component {
 
   // The current menu, or nullptr.
   Menu* CurrentMenu() const { return currentMenu.get(); }
+  // True while the current menu slides off screen in the first half of a transition.
+  bool IsMovingOut() const;
   float DefaultTransitionDuration() const { return defaultTransitionDuration; }
 
   // --- For tools only (the trace), never for game code -----------------------------------------
@@ -91,12 +98,20 @@ class MenuManager final : public engine::Component {
   void TransitionIn(const engine::Ref<Vorlo::EnumTags::EnumTag>& menuTag, EaseDirection easeIn, float duration);
   void SetCurrent(Menu* menu);
   void RaiseMenuReady();
+  // A new switch begins: the slide under way stops and every completion step pending is stale.
+  void TakeOver();
+  // Starts a slide of the panel that belongs to the current transition.
+  void Slide(engine::Transform& panel, const engine::Vec3* from, const engine::Vec3& to, float duration, bool out,
+             std::function<void()> completion);
   const Registration* find(const Vorlo::EnumTags::EnumTag* tag) const;
 
   float defaultTransitionDuration = 0.5f;                  // (s) each half, when the caller gives none
   engine::Ease defaultEaseType = engine::Ease::SineInOut;  // curve of every transition tween
   std::vector<Registration> menus;                         // keyed by tag identity
   engine::Ref<Menu> currentMenu;
+  unsigned transition_ = 0;  // counts the switches; a completion of an earlier one does nothing
+  engine::TweenId slide_;    // the slide under way, if any
+  bool slideIsOut_ = false;  // whether that slide is a first half
 };
 
 }  // namespace Vorlo::Menus

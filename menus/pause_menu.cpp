@@ -1,7 +1,8 @@
 #include "menus/pause_menu.h"
 
+#include "menus/attempt_restart.h"
+#include "menus/game_pause.h"
 #include "menus/menu_manager.h"
-#include "platform/audio/audio_engine.h"
 #include "platform/core/scene.h"
 
 namespace {
@@ -9,16 +10,16 @@ using Vorlo::Menus::MenuManager;
 constexpr auto kInstant = MenuManager::EaseDirection::Instant;
 }  // namespace
 
+// The pause is held through the game's pause owner, so that leaving the app and coming back while
+// this menu is shown keeps the game paused until the player chooses.
 void PauseMenu::ShowMenu() {
   Menu::ShowMenu();
-  scene().clock().setTimeScale(0.0f);
-  engine::AudioEngine::ensure(scene()).setPaused(true);
+  GamePause::ensure(scene()).hold(GamePause::Reason::PauseMenu);
 }
 
 void PauseMenu::HideMenu() {
   Menu::HideMenu();
-  scene().clock().setTimeScale(1.0f);
-  engine::AudioEngine::ensure(scene()).setPaused(false);
+  GamePause::ensure(scene()).release(GamePause::Reason::PauseMenu);
 }
 
 void PauseMenu::Continue() {
@@ -32,17 +33,5 @@ void PauseMenu::MainMenu() {
   manager.ShowMenu(manager.MenuHelper->MainMenuTag, kInstant, MenuManager::EaseDirection::Left);
 }
 
-void PauseMenu::PlayAgain() { startRoutine(Restart()); }
-
-// Steps as numbered in the restart's description.
-engine::Routine PauseMenu::Restart() {
-  // 1. The old bike and rider remove themselves.
-  if (CleanupGameEvent) CleanupGameEvent->Raise();
-  // 2. One frame, which passes at time scale 0 too.
-  co_await engine::WaitFrame{};
-  // 3. The level starts again while the game is still paused.
-  if (LoadLevelGameEvent) LoadLevelGameEvent->Raise();
-  // 4. Hiding the pause menu gives time and sound back.
-  MenuManager& manager = *MenuManager::Instance;
-  manager.ShowMenu(manager.MenuHelper->HudMenuTag, kInstant, kInstant);
-}
+// The restart the instant retry shares: refused while another restart or a track load is under way.
+void PauseMenu::PlayAgain() { AttemptRestart::ensure(scene()).start(*this, CleanupGameEvent, LoadLevelGameEvent); }

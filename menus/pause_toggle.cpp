@@ -1,17 +1,15 @@
 #include "menus/pause_toggle.h"
 
-#include "platform/audio/audio_engine.h"
+#include "menus/game_pause.h"
 #include "platform/core/scene.h"
 
 void PauseToggle::SetPaused(bool paused) {
   if (paused == paused_) return;
-  engine::Clock& clock = scene().clock();
+  GamePause& pause = GamePause::ensure(scene());
   if (paused) {
-    resumeScale_ = clock.timeScale();
-    clock.setTimeScale(0.0f);
+    pause.hold(GamePause::Reason::PauseToggle);
   } else {
-    clock.setTimeScale(resumeScale_);
+    pause.release(GamePause::Reason::PauseToggle);
   }
-  engine::AudioEngine::ensure(scene()).setPaused(paused);
   paused_ = paused;
 }

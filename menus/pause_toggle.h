@@ -1,6 +1,8 @@
-// Pauses and resumes the game: while paused the time scale is 0 (fixed steps, the frame time step,
-// delayed calls, waits in seconds and tweens stand still; waits of single frames go on) and the
-// audio listener holds every sound. Resuming restores the time scale the game had.
+// Pauses and resumes the game through the game's pause owner (GamePause), for the reason "pause
+// toggle": while paused the time scale is 0 (fixed steps, the frame time step, delayed calls, waits
+// in seconds and tweens stand still; waits of single frames go on) and the audio listener holds
+// every sound. Resuming gives back the time scale the game had, unless it is still paused for
+// another reason (the player has left the app).
 #pragma once
 
 #include "platform/core/component.h"
@@ -16,5 +18,4 @@ class PauseToggle final : public engine::Component {
 
  private:
   bool paused_ = false;
-  float resumeScale_ = 1.0f;  // the time scale before the pause
 };

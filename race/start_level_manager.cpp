@@ -2,11 +2,18 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "race/start_podium.h"
 
 void StartLevelManager::StartLevel() {
+  // A bike still on the track means two level starts without a cleanup between them: a second
+  // bike would collide with the first and both would crash. The attempt under way goes on.
+  if (scene().findWithTag(kPlayerTag)) {
+    engine::Log::warning("StartLevel ignored: a bike is already on the track");
+    return;
+  }
   // 1.
   isPlaying = false;
   // 2. No podium: no bike, nothing reset, nothing raised.

@@ -16,6 +16,8 @@ class StartLevelManager : public Vorlo::GameEvents::GameEventListener {
  public:
   // The tag of the start podium's object.
   static constexpr const char* kStartPodiumTag = "StartPodium";
+  // The tag of the bike's object; a level start while one exists spawns nothing.
+  static constexpr const char* kPlayerTag = "Player";
 
   void StartLevel();
   void StartTimer();

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/audio/audio_engine.h"
+#include "menus/game_pause.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/window_events.h"
@@ -33,7 +33,7 @@ bool comingBack(const SDL_Event& event) {
 }  // namespace
 
 AppLifecycle::AppLifecycle(engine::Scene& scene) : scene_(scene), hook_(defaultHook()) {
-  engine::AudioEngine::ensure(scene);  // made first, so it outlives this service
+  GamePause::ensure(scene);  // made first (with the audio engine), so it outlives this service
   listenerId_ = engine::WindowEvents::ensure(scene).addListener([this](const SDL_Event& event) {
     if (const char* why = leaving(event)) {
       leave(why);
@@ -47,20 +47,12 @@ AppLifecycle::~AppLifecycle() {
   if (auto* events = scene_.services().get<engine::WindowEvents>()) events->removeListener(listenerId_);
 }
 
+// The game's pause owner holds the reason "away": coming back ends only that reason, so a pause
+// menu shown meanwhile keeps the game paused until the player chooses.
 AppLifecycle::PauseHook AppLifecycle::defaultHook() {
   PauseHook hook;
-  hook.pause = [this] {
-    scaleBeforePause_ = scene_.clock().timeScale();
-    engine::AudioEngine& audio = engine::AudioEngine::ensure(scene_);
-    soundPausedBefore_ = audio.paused();
-    scene_.clock().setTimeScale(0.0f);
-    audio.setPaused(true);
-  };
-  hook.resume = [this] {
-    // What was paused before the player left stays paused.
-    scene_.clock().setTimeScale(scaleBeforePause_);
-    engine::AudioEngine::ensure(scene_).setPaused(soundPausedBefore_);
-  };
+  hook.pause = [this] { GamePause::ensure(scene_).hold(GamePause::Reason::AppAway); };
+  hook.resume = [this] { GamePause::ensure(scene_).release(GamePause::Reason::AppAway); };
   return hook;
 }
 

@@ -1,10 +1,12 @@
 // What the game does when the player leaves it without quitting: another app takes the focus,
 // the window is minimised, a phone sends the game to the background. The ride stops (the game's
 // time scale goes to 0 and the sound pauses) and the preference store is saved, because a phone
-// may end a background app without another word. Coming back resumes what the pause stopped.
+// may end a background app without another word. Coming back ends this pause only: a game that is
+// also paused for another reason (the pause menu the ride opened when the player left) stays
+// paused.
 //
-// The pause itself is a replaceable hook: the pause menu takes it over to show itself and to
-// resume on the player's word instead of on the focus coming back.
+// The pause itself is a replaceable hook; the default holds the game's pause (GamePause) for the
+// reason "app away".
 //
 // A scene service; it listens to the window events the front end hands on.
 #pragma once
@@ -34,7 +36,7 @@ class AppLifecycle {
   AppLifecycle(const AppLifecycle&) = delete;
   AppLifecycle& operator=(const AppLifecycle&) = delete;
 
-  // Replaces the pause (the default stops the clock and the sound, and restores both).
+  // Replaces the pause (the default holds and releases the game's pause for the reason "app away").
   void setPauseHook(PauseHook hook);
 
   // The game is left: pause once and save the store. `why` is for the log line.
@@ -53,8 +55,6 @@ class AppLifecycle {
   PauseHook hook_;
   int listenerId_ = 0;
   bool away_ = false;
-  float scaleBeforePause_ = 1.0f;
-  bool soundPausedBefore_ = false;
 };
 
 }  // namespace app

@@ -1,11 +1,50 @@
 // Instant retry in the game: R, the gamepad's North button and the HUD's "Retry" button each
-// restart the attempt through the pause menu's steps: cleanup, one frame, load-level, a new bike.
+// restart the attempt through the pause menu's steps: cleanup, one frame, load-level, a new bike,
+// with the HUD staying in place and one menu-ready. On the menus R does nothing, and pressed
+// together with a track choice or the pause menu's restart it never starts a second level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "run_bikegame.h"
+
+namespace {
+
+struct Played {
+  std::vector<std::pair<double, std::string>> events;  // game time, name
+  std::vector<nlohmann::json> menus;                   // current menus in order, with the time
+  std::vector<std::string> errors;
+  int clicks = 0;  // clicks that reached their button
+};
+
+Played play(const std::string& name, const std::string& arguments, const std::string& steps) {
+  const std::string data = tempPath(name + "-data"), script = tempPath(name + ".json"),
+                    trace = tempPath(name + ".jsonl");
+  std::filesystem::create_directories(data);
+  writeText(script, steps);
+  Played run;
+  EXPECT_EQ(runBikegame("--headless " + arguments + " --prefs " + data + "/prefs.db --script " + script + " --trace " +
+                        trace),
+            0);
+  for (const auto& line : readTrace(trace)) {
+    if (line["kind"] == "log" && line["level"] == "error") run.errors.push_back(line["text"]);
+    if (line["kind"] == "event") run.events.emplace_back(line["t"], line["name"]);
+    if (line["kind"] == "menu") run.menus.push_back(line);
+    if (line["kind"] == "click" && line["ok"] == true) ++run.clicks;
+  }
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(script);
+  std::filesystem::remove(trace);
+  return run;
+}
+
+int count(const Played& run, const std::string& event) {
+  return static_cast<int>(
+      std::count_if(run.events.begin(), run.events.end(), [&](const auto& e) { return e.second == event; }));
+}
+
+}  // namespace
 
 TEST(InstantRetryRun, RTheNorthButtonAndTheRetryButtonEachRestartTheAttempt) {
   const std::string data = tempPath("retry-data"), script = tempPath("retry.json"), trace = tempPath("retry.jsonl");
@@ -20,21 +59,29 @@ TEST(InstantRetryRun, RTheNorthButtonAndTheRetryButtonEachRestartTheAttempt) {
   struct Restart {
     long long cleanupFrame = -1, loadFrame = -1;
     bool spawned = false;
+    int ready = 0;                       // menu-ready events until the next restart
+    std::vector<long long> menuChanges;  // frames in which the current menu changed
   };
   std::vector<Restart> restarts;
   for (const auto& line : readTrace(trace)) {
     if (line["kind"] == "log" && line["level"] == "error") ADD_FAILURE() << line["text"];
-    if (line["kind"] != "event" || line["t"].get<double>() < 7.0) continue;
+    if (line["t"].get<double>() < 7.0) continue;
+    if (line["kind"] == "menu" && !restarts.empty()) restarts.back().menuChanges.push_back(line["frame"]);
+    if (line["kind"] != "event") continue;
     const std::string name = line["name"];
     if (name == "Cleanup") restarts.push_back({line["frame"].get<long long>()});
     if (restarts.empty()) continue;
     if (name == "Load Level" && restarts.back().loadFrame < 0) restarts.back().loadFrame = line["frame"];
     if (name == "Bike Spawned") restarts.back().spawned = true;
+    if (name == "Menu Ready") ++restarts.back().ready;
   }
   ASSERT_EQ(restarts.size(), 3u) << "R, Retry and North";
   for (const Restart& r : restarts) {
     EXPECT_EQ(r.loadFrame, r.cleanupFrame + 1) << "load-level one frame after cleanup";
     EXPECT_TRUE(r.spawned);
+    EXPECT_EQ(r.ready, 1) << "the HUD is ready once, at once, and does not slide in again";
+    // The HUD is hidden and shown again at once, in the frame of the load, and stays.
+    EXPECT_EQ(r.menuChanges, (std::vector<long long>{r.loadFrame, r.loadFrame}));
   }
   std::filesystem::remove_all(data);
   std::filesystem::remove(script);
@@ -89,10 +136,41 @@ TEST(InstantRetryRun, RAndTheNorthButtonRestartFromTheCrashedMenu) {
     EXPECT_EQ(spawnFrame, loadFrame) << "a new bike";
     const auto crashed = std::find(menus.begin(), menus.end(), "Crashed");
     ASSERT_NE(crashed, menus.end());
-    EXPECT_EQ(std::vector<std::string>(crashed + 1, menus.end()), (std::vector<std::string>{"HUD", "HUD"}))
-        << "the HUD at once, then as the level start slides it in";
+    EXPECT_EQ(std::vector<std::string>(crashed + 1, menus.end()), (std::vector<std::string>{"HUD"}))
+        << "the HUD at once, and it stays: the level start's slide is taken over";
     EXPECT_GT(go, 24.0) << "the restart counted down again";
     EXPECT_GT(fastest, 3.0) << "and the new bike rides";
     for (const auto& path : {script, trace, tempPath("crash-retry.db")}) std::filesystem::remove(path);
   }
+}
+
+// From the main menu: R there, on the settings panel, on the Controls screen and on the level
+// select does nothing; R in the frame of the track choice adds nothing to its load; R in the frame
+// of the pause menu's restart adds nothing to that restart.
+TEST(InstantRetryRun, OnTheMenusNothingAndBesideAnotherLevelStartNoSecondOne) {
+  const Played run = play("retry-menus", "", R"({"clock": "unscaled", "steps": [
+    {"at": 0.5, "hold": "<Keyboard>/r"}, {"at": 0.6, "release": "<Keyboard>/r"},
+    {"at": 0.8, "click": "Options"},
+    {"at": 1.0, "hold": "<Keyboard>/r"}, {"at": 1.1, "release": "<Keyboard>/r"},
+    {"at": 1.2, "click": "Controls"},
+    {"at": 1.4, "hold": "<Keyboard>/r"}, {"at": 1.5, "release": "<Keyboard>/r"},
+    {"at": 1.6, "click": "Back"},
+    {"at": 1.7, "click": "Close"},
+    {"at": 1.8, "click": "Play"},
+    {"at": 3.2, "hold": "<Keyboard>/r"}, {"at": 3.3, "release": "<Keyboard>/r"},
+    {"at": 3.6, "click": "Track 1"}, {"at": 3.6, "hold": "<Keyboard>/r"}, {"at": 3.7, "release": "<Keyboard>/r"},
+    {"at": 10, "click": "Pause"},
+    {"at": 10.5, "click": "Restart"}, {"at": 10.5, "hold": "<Keyboard>/r"}, {"at": 10.6, "release": "<Keyboard>/r"},
+    {"at": 13, "quit": true}]})");
+  EXPECT_EQ(run.errors, std::vector<std::string>{});
+  EXPECT_EQ(run.clicks, 8) << "every click found its button";
+  EXPECT_EQ(count(run, "Cleanup"), 2) << "the track choice and the pause menu's restart";
+  EXPECT_EQ(count(run, "Load Level"), 2);
+  EXPECT_EQ(count(run, "Bike Spawned"), 2);
+  EXPECT_EQ(count(run, "Crash"), 0) << "no second bike to run into";
+  ASSERT_GE(run.menus.size(), 3u);
+  EXPECT_EQ(run.menus[0]["current"], "Main Menu");
+  EXPECT_EQ(run.menus[1]["current"], nullptr);
+  EXPECT_EQ(run.menus[2]["current"], "Level Select") << "R on the main menu started no ride";
+  EXPECT_EQ(run.menus.back()["current"], "HUD");
 }

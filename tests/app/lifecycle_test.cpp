@@ -82,7 +82,7 @@ TEST(AppLifecycle, TheSoundPausedBeforeLeavingStaysPausedAndARepeatedLeavePauses
   std::filesystem::remove(path);
 }
 
-TEST(AppLifecycle, APauseMenuTakesTheHookOver) {
+TEST(AppLifecycle, AReplacedPauseHookDecidesThePause) {
   const std::string path = tempPath("lifecycle-hook.sqlite");
   Ride ride(path);
   int pauses = 0, resumes = 0;
@@ -91,7 +91,7 @@ TEST(AppLifecycle, APauseMenuTakesTheHookOver) {
   engine::WindowEvents::of(ride.scene).dispatch(appEvent(SDL_APP_WILLENTERBACKGROUND));
   engine::WindowEvents::of(ride.scene).dispatch(appEvent(SDL_APP_DIDENTERBACKGROUND));
   EXPECT_EQ(pauses, 1);
-  EXPECT_EQ(ride.scene.clock().timeScale(), 1.0f) << "the menu's hook decides, not the default";
+  EXPECT_EQ(ride.scene.clock().timeScale(), 1.0f) << "the hook decides, not the default";
   EXPECT_FALSE(ride.store->hasUnsavedChanges());
   engine::WindowEvents::of(ride.scene).dispatch(appEvent(SDL_APP_DIDENTERFOREGROUND));
   EXPECT_EQ(resumes, 1);

@@ -1,5 +1,6 @@
 // The menu test scene driven by an unscaled script: slides, a pause that freezes a slide, an
-// Instant switch made while paused, and the resumed slide finishing afterwards.
+// Instant switch made while paused that takes over from the frozen slide, and a slide after the
+// resume.
 #include <gtest/gtest.h>
 
 #include "tests/app/run_bikegame.h"
@@ -37,13 +38,14 @@ TEST(MenuRun, AnUnscaledScriptSwitchesMenusAndDrivesThePausedGame) {
   EXPECT_EQ(clicks, 6);
   EXPECT_EQ(refused, 0);
   const nlohmann::json null;
-  EXPECT_EQ(menus, (std::vector<nlohmann::json>{"First", null, "Second", null, "Third", null, "Third", null, "First"}))
-      << "First; slide to Second; Instant to Third while paused; the frozen slide of Second ends after the "
-         "resume and brings Third in; Third's own slide to First";
-  ASSERT_EQ(readyTimes.size(), 4u);
+  EXPECT_EQ(menus, (std::vector<nlohmann::json>{"First", null, "Second", null, "Third", null, "First"}))
+      << "First; slide to Second; Instant to Third while paused, which drops the frozen slide of Second; "
+         "Third's own slide to First";
+  ASSERT_EQ(readyTimes.size(), 3u);
   // The Instant switch made while paused is ready at once, at the game time of the pause.
   EXPECT_NEAR(readyTimes[1], pausedAt, 1e-9);
-  EXPECT_GT(readyTimes[2], pausedAt + 0.5);
+  // Third's slide out and First's slide in, a second of game time after the resume.
+  EXPECT_NEAR(readyTimes[2], pausedAt + 1.0, 0.05);
   std::filesystem::remove(script);
   std::filesystem::remove(trace);
 }

@@ -198,6 +198,13 @@ class MenusGame {
     return *library_.findAsset<Vorlo::EnumTags::EnumTag>("menus/" + id);
   }
   FloatVariable& variable(const std::string& id) { return *library_.findAsset<FloatVariable>("variables/" + id); }
+  engine::Ref<Vorlo::GameEvents::GameEvent> event(const std::string& id) {
+    return engine::Ref<Vorlo::GameEvents::GameEvent>(library_.findAsset<Vorlo::GameEvents::GameEvent>("events/" + id));
+  }
+  // Switches to a menu at once, as the game's own buttons do.
+  void show(const std::string& tagId) {
+    manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(tag(tagId)), Dir::Instant, Dir::Instant);
+  }
   std::string current() const {
     const Vorlo::Menus::Menu* menu = manager->CurrentMenu();
     return menu ? menu->gameObject().name() : "none";

@@ -12,9 +12,11 @@
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
+#include "app/lifecycle/app_lifecycle.h"
 #include "menus/end_of_level.h"
 #include "menus/game_controller.h"
 #include "menus/hud_menu.h"
+#include "menus/instant_retry.h"
 #include "menus/level_select_details.h"
 #include "menus/level_select_menu.h"
 #include "menus/main_menu.h"
@@ -320,6 +322,196 @@ TEST(FocusPause, LeavingTheWindowPausesARideAndNothingElse) {
   game.frames(1);
   EXPECT_EQ(game.current(), "Pause");
   EXPECT_TRUE(game.paused());
+}
+
+SDL_Event windowEvent(SDL_WindowEventID id) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(id);
+  return event;
+}
+
+// The app's lifecycle and the pause menu together: coming back to the app ends the pause made for
+// leaving it, never the pause menu's, whichever came first.
+TEST(FocusPause, ComingBackKeepsThePauseMenuPausedUntilThePlayerChooses) {
+  for (const bool pausedBeforeLeaving : {false, true}) {
+    SCOPED_TRACE(pausedBeforeLeaving ? "paused, then left" : "left during the ride");
+    MenusGame game;
+    app::AppLifecycle::ensure(game.scene);
+    game.show("hud");
+    if (pausedBeforeLeaving) game.component<HudMenu>("HUD").PauseButton();
+    engine::WindowEvents& window = engine::WindowEvents::ensure(game.scene);
+    window.dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    game.frames(2);
+    ASSERT_EQ(game.current(), "Pause");
+    window.dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(game.paused()) << "time and sound stay held behind the pause menu";
+    const double before = game.scene.clock().time();
+    game.frames(10);
+    EXPECT_EQ(game.scene.clock().time(), before) << "the ride went on behind the pause menu";
+    game.component<PauseMenu>("Pause").Continue();
+    EXPECT_EQ(game.scene.clock().timeScale(), 1.0f);
+    EXPECT_FALSE(engine::AudioEngine::ensure(game.scene).paused());
+  }
+  // Away from the main menu, nothing else pauses: coming back gives the game back at once.
+  MenusGame game;
+  app::AppLifecycle::ensure(game.scene);
+  engine::WindowEvents::ensure(game.scene).dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  game.frames(2);
+  EXPECT_TRUE(game.paused());
+  engine::WindowEvents::ensure(game.scene).dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_EQ(game.current(), "Main Menu");
+  EXPECT_FALSE(game.paused());
+  EXPECT_EQ(game.scene.clock().timeScale(), 1.0f);
+}
+
+// The HUD sliding out for the end menu after a finish: the pause button (the back key, a focus
+// loss) does nothing, so the end menu still comes; the HUD coming in may be paused.
+TEST(HudMenu, NoPauseWhileTheHudSlidesOutForTheEndMenu) {
+  MenusGame game;
+  game.show("hud");
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("end")), Dir::Bottom, Dir::Right);
+  game.frames(5);
+  game.component<HudMenu>("HUD").PauseButton();
+  EXPECT_EQ(game.current(), "HUD");
+  EXPECT_FALSE(game.paused());
+  game.seconds(1.1f);
+  EXPECT_EQ(game.current(), "End Of Level");
+
+  game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Instant, Dir::Left);
+  game.frames(5);
+  game.component<HudMenu>("HUD").PauseButton();
+  EXPECT_EQ(game.current(), "Pause");
+  EXPECT_TRUE(game.paused());
+  game.component<PauseMenu>("Pause").Continue();
+  EXPECT_EQ(game.object("HUD").transform().localPosition(), engine::Vec3(0.0f)) << "at rest, not half way in";
+}
+
+// An instant retry on an object of its own, as on the game's always active "Game" object.
+InstantRetry& addRetry(MenusGame& game) {
+  auto& retry = game.scene.createObject("Retry").addComponent<InstantRetry>();
+  retry.CleanupGameEvent = game.event("cleanup");
+  retry.LoadLevelGameEvent = game.event("load-level");
+  return retry;
+}
+
+int count(const std::string& journal, const std::string& event) {
+  int n = 0;
+  for (std::size_t at = journal.find(" " + event + " ("); at != std::string::npos;
+       at = journal.find(" " + event + " (", at + 1))
+    ++n;
+  return n;
+}
+
+TEST(InstantRetry, RestartsOnlyFromTheRideItsPauseAndItsEndMenus) {
+  struct Case {
+    const char* tag;
+    const char* menu;
+    bool restarts;
+  };
+  const Case cases[] = {{"main", "Main Menu", false}, {"select", "Level Select", false}, {"hud", "HUD", true},
+                        {"pause", "Pause", true},     {"crashed", "Crashed", true},      {"end", "End Of Level", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    MenusGame game;
+    InstantRetry& retry = addRetry(game);
+    game.show(c.tag);
+    game.frames(1);
+    game.journal.clear();
+    retry.Retry();
+    game.frames(2);
+    if (c.restarts) {
+      EXPECT_EQ(count(game.journal, "Cleanup"), 1) << game.journal;
+      EXPECT_EQ(count(game.journal, "Load Level"), 1) << game.journal;
+      EXPECT_EQ(game.current(), "HUD");
+      EXPECT_FALSE(game.paused());
+    } else {
+      EXPECT_EQ(game.journal, "") << "no ride starts from " << c.menu;
+      EXPECT_EQ(game.current(), c.menu);
+    }
+  }
+}
+
+// A restart meeting another restart, a track load or the way to the main menu: one level start at
+// most, so never two bikes.
+TEST(InstantRetry, OneLevelStartAtATime) {
+  struct Case {
+    const char* name;
+    const char* tag;  // the menu current before
+    std::function<void(MenusGame&, InstantRetry&)> press;
+    int cleanups, loads;
+    const char* menu;  // current afterwards
+  };
+  auto pause = [](MenusGame& game) -> PauseMenu& { return game.component<PauseMenu>("Pause"); };
+  const std::vector<Case> cases = {
+      {"R twice in a frame", "hud",
+       [](MenusGame&, InstantRetry& r) {
+         r.Retry();
+         r.Retry();
+       },
+       1, 1, "HUD"},
+      {"R and the pause menu's restart", "pause",
+       [&](MenusGame& g, InstantRetry& r) {
+         r.Retry();
+         pause(g).PlayAgain();
+       },
+       1, 1, "HUD"},
+      {"the pause menu's restart and R", "pause",
+       [&](MenusGame& g, InstantRetry& r) {
+         pause(g).PlayAgain();
+         r.Retry();
+       },
+       1, 1, "HUD"},
+      {"the end menu's Play Again, then R during the load", "end",
+       [](MenusGame& g, InstantRetry& r) {
+         g.component<EndOfLevel>("End Of Level").PlayAgain();
+         r.Retry();
+       },
+       1, 1, "HUD"},
+      {"R, then the main menu before the level starts", "pause",
+       [&](MenusGame& g, InstantRetry& r) {
+         r.Retry();
+         pause(g).MainMenu();
+       },
+       2, 0, "Main Menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenusGame game;
+    InstantRetry& retry = addRetry(game);
+    game.show(c.tag);
+    game.frames(1);
+    game.journal.clear();
+    c.press(game, retry);
+    game.frames(4);
+    EXPECT_EQ(count(game.journal, "Cleanup"), c.cleanups) << game.journal;
+    EXPECT_EQ(count(game.journal, "Load Level"), c.loads) << game.journal;
+    EXPECT_EQ(game.current(), c.menu);
+    // Each case leaves retry working.
+    game.show("hud");
+    game.journal.clear();
+    retry.Retry();
+    game.frames(2);
+    EXPECT_EQ(count(game.journal, "Load Level"), 1) << "retry afterwards: " << game.journal;
+  }
+}
+
+TEST(InstantRetry, ARestartStoppedOrUnableToStartLeavesRetryWorking) {
+  MenusGame game;
+  InstantRetry& retry = addRetry(game);
+  game.show("hud");
+  retry.Retry();
+  retry.gameObject().setActive(false);  // the routine stops between cleanup and load-level
+  game.frames(2);
+  retry.Retry();  // cannot start on an inactive object
+  EXPECT_EQ(game.log.count(engine::LogLevel::Error, "Routine couldn't be started"), 1);
+  retry.gameObject().setActive(true);
+  game.frames(1);
+  game.journal.clear();
+  retry.Retry();
+  game.frames(2);
+  EXPECT_EQ(count(game.journal, "Cleanup"), 1) << game.journal;
+  EXPECT_EQ(count(game.journal, "Load Level"), 1) << game.journal;
 }
 
 TEST(DemoController, ShowsItsMainMenuTwoSecondsAfterStartSlidingInFromBelow) {

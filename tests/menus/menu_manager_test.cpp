@@ -141,7 +141,7 @@ const Case kCases[] = {
        m.f.manager->RemoveMenu(m.b);
        EXPECT_EQ(m.log.count(LogLevel::Error, "Unable to remove menu. Menu NOT available: B"), 1);
      }},
-    {"a transitioned switch overtaken by an Instant one: two ready events, B slides in last",
+    {"a transitioned switch overtaken by an Instant one: its slide stops and its completion is dropped",
      [](TwoMenus& m) {
        m.f.manager->ShowMenu(m.B(), Dir::Top, Dir::Left);
        m.f.seconds(0.1f);
@@ -150,17 +150,28 @@ const Case kCases[] = {
        EXPECT_TRUE(m.current(m.b));
        EXPECT_TRUE(MenuFixture::shown(m.b));
        EXPECT_EQ(m.f.readyCount, 1);
-       m.f.seconds(0.4f);  // A's out-tween ends: B is hidden, shown again at the left, slides in
+       const Vec3 aStopped = MenuFixture::position(m.a);
+       EXPECT_GT(aStopped.y, 0.0f);
+       EXPECT_LT(aStopped.y, 720.0f);
+       m.f.seconds(1.5f);  // past the end of A's slide and of the in-half it would have started
        EXPECT_TRUE(m.current(m.b));
-       EXPECT_EQ(MenuFixture::position(m.b), Vec3(-1280, 0, 0));
-       EXPECT_FALSE(MenuFixture::shown(m.a));
-       EXPECT_EQ(m.f.readyCount, 1);
-       m.f.frames(10);  // 0.2 s of 0.5 s on the sine in-out curve
-       expectNear(MenuFixture::position(m.b),
-                  Vec3(-1280 * (1 - engine::easeProgress(engine::Ease::SineInOut, 0.4f)), 0, 0));
-       m.f.frames(15);
+       EXPECT_TRUE(MenuFixture::shown(m.b));
        EXPECT_EQ(MenuFixture::position(m.b), Vec3(0));
-       EXPECT_EQ(m.f.readyCount, 2);
+       EXPECT_EQ(MenuFixture::position(m.a), aStopped) << "A's slide stopped where it was";
+       EXPECT_EQ(m.f.readyCount, 1);
+     }},
+    {"a slide overtaken by another slide: only the later one completes",
+     [](TwoMenus& m) {
+       m.f.manager->ShowMenu(m.B(), Dir::Top, Dir::Left);
+       m.f.seconds(0.6f);  // B is coming in from the left
+       ASSERT_TRUE(m.current(m.b));
+       m.f.manager->ShowMenu(m.A(), Dir::Bottom, Dir::Right);
+       m.f.seconds(0.5f);  // B has moved out downwards from where it was
+       EXPECT_TRUE(m.current(m.a));
+       expectNear(MenuFixture::position(m.b), Vec3(0, -720, 0));
+       m.f.seconds(0.6f);
+       EXPECT_EQ(MenuFixture::position(m.a), Vec3(0));
+       EXPECT_EQ(m.f.readyCount, 1) << "B never arrived; A did, once";
      }},
     {"the slides stand still while the time scale is 0",
      [](TwoMenus& m) {

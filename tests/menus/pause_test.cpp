@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "menus/game_pause.h"
 #include "menus/menus_types.h"
 #include "menus/pause_toggle.h"
 #include "platform/audio/audio_clip.h"
@@ -130,6 +132,52 @@ TEST_F(PauseTest, ResumingRestoresTheTimeScaleAndAPauseEndsWithItsObject) {
   pause->gameObject().setActive(false);
   EXPECT_EQ(scene.clock().timeScale(), 0.5f);
   EXPECT_FALSE(engine::AudioEngine::ensure(scene).paused());
+}
+
+// Each reason ends only its own pause, in whichever order they come and go; the last one gives
+// back the time scale and the sound state from before the first.
+TEST_F(PauseTest, EachReasonEndsOnlyItsOwnPause) {
+  using Reason = GamePause::Reason;
+  struct Step {
+    bool hold;
+    Reason reason;
+    bool pausedAfter;
+  };
+  const std::vector<std::vector<Step>> orders = {
+      {{true, Reason::PauseMenu, true},
+       {true, Reason::AppAway, true},
+       {false, Reason::AppAway, true},
+       {false, Reason::PauseMenu, false}},
+      {{true, Reason::AppAway, true},
+       {true, Reason::PauseMenu, true},
+       {false, Reason::AppAway, true},
+       {false, Reason::PauseMenu, false}},
+      {{true, Reason::AppAway, true},
+       {true, Reason::PauseToggle, true},
+       {false, Reason::PauseToggle, true},
+       {false, Reason::AppAway, false}},
+      {{false, Reason::AppAway, false},
+       {true, Reason::PauseMenu, true},
+       {true, Reason::PauseMenu, true},
+       {false, Reason::PauseMenu, false}},
+  };
+  GamePause& owner = GamePause::ensure(scene);
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    scene.clock().setTimeScale(0.5f);
+    for (const Step& step : orders[i]) {
+      step.hold ? owner.hold(step.reason) : owner.release(step.reason);
+      EXPECT_EQ(owner.paused(), step.pausedAfter) << "order " << i;
+      EXPECT_EQ(scene.clock().timeScale(), step.pausedAfter ? 0.0f : 0.5f) << "order " << i;
+      EXPECT_EQ(engine::AudioEngine::ensure(scene).paused(), step.pausedAfter) << "order " << i;
+    }
+  }
+  // The toggle's pause is one of the reasons: coming back to the app leaves it on.
+  owner.hold(Reason::AppAway);
+  pause->SetPaused(true);
+  owner.release(Reason::AppAway);
+  EXPECT_EQ(scene.clock().timeScale(), 0.0f);
+  pause->SetPaused(false);
+  EXPECT_EQ(scene.clock().timeScale(), 0.5f);
 }
 
 }  // namespace

@@ -208,6 +208,25 @@ TEST(LevelLifecycle, RRestartsTheAttempt) {
   EXPECT_NEAR(must(g.find("menu Crashed"), "crash menu").t - crash.t, 3.0, kTolerance);
 }
 
+// Two level starts without a cleanup between them (a load-level event raised twice): the second
+// spawns no bike beside the first, which would collide with it, and the attempt goes on.
+TEST(LevelLifecycle, ASecondLevelStartWhileABikeIsOnTheTrackSpawnsNoSecondBike) {
+  RaceTestGame g;
+  ASSERT_TRUE(g.runUntil("Countdown Complete"));
+  g.raise("events/load-level");
+  g.frames(1);
+  EXPECT_EQ(g.players(), 1);
+  EXPECT_EQ(g.count("Bike Spawned"), 1);
+  EXPECT_EQ(g.log().count(engine::LogLevel::Warning, "StartLevel ignored: a bike is already on the track"), 1);
+  // A restart through the cleanup still brings a new bike.
+  g.raise("events/cleanup");
+  g.frames(1);
+  g.raise("events/load-level");
+  g.frames(1);
+  EXPECT_EQ(g.players(), 1);
+  EXPECT_EQ(g.count("Bike Spawned"), 2);
+}
+
 struct BrokenTrackCase {
   const char* name;
   const char* track;  // the track's template
