@@ -5,10 +5,10 @@
 #include <functional>
 #include <map>
 
+#include "race/replay/frame_duration.h"
+
 namespace app {
 namespace {
-
-constexpr double kShortestFrameSeconds = 1e-4;
 
 bool parseInteger(const std::string& text, long long& out) {
   const char* end = text.data() + text.size();
@@ -93,8 +93,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       {"--frame-dt",
        [&](const std::string& v) {
          double s = 0;
-         // Below 0.1 ms a frame hardly moves the clock (1e-300 rounds to nothing as a float).
-         if (!parseNumber(v, s) || s < kShortestFrameSeconds || s > 1) return false;
+         if (!parseNumber(v, s) || !replay::isUsableFrameDuration(s)) return false;
          o.frameSeconds = s;
          return true;
        }},

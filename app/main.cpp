@@ -245,12 +245,13 @@ int main(int argc, char** argv) {
     engine::Log::info(std::string("Stopping on ") + (signals.signalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));
   }
   if (runner) scene.removeSystem(*runner);
-  app::endRecording(scene, options);
+  // A run asked for and not written is a failed run for the script or job that wanted it.
+  const bool recorded = app::endRecording(scene, options);
   Vorlo::GameEvents::GameEvent::removeRaiseObserver(raiseObserver);
   Vorlo::Menus::MenuManager::removeCurrentMenuObserver(menuObserver);
   Vorlo::Menus::MenuManager::removeMenuRequestObserver(requestObserver);
   const int status = frontend->finish();
   engine::Log::info("bikegame stopped after " + std::to_string(scene.clock().frameCount()) + " frames");
   if (trace) trace->writeEnd();
-  return status;
+  return status == 0 && !recorded ? 1 : status;
 }

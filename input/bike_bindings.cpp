@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input/player_input_actions.h"
+#include "input/reserved_controls.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/input/control_path.h"
@@ -118,6 +119,7 @@ const std::string& BikeBindings::path(BindingDevice device, BikeControl control)
 
 std::optional<std::string> BikeBindings::refusal(BindingDevice device, BikeControl control,
                                                  const std::string& path) const {
+  if (auto reserved = reservedControlRefusal(path)) return reserved;
   std::string error;
   const std::optional<engine::ControlPath> parsed = engine::parseControlPath(path, &error);
   if (!parsed) return error;

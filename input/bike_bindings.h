@@ -42,8 +42,8 @@ class BikeBindings {
   // The action document's bindings.
   BikeBindings();
 
-  // The bindings kept in `store`; a stored value that is not a usable control of its device (or
-  // that would bind a control twice) is ignored with one log line.
+  // The bindings kept in `store`; a stored value that is not a usable control of its device, is
+  // kept by the game (kReservedControls) or would bind a control twice is ignored with one log line.
   static BikeBindings readFrom(const engine::PreferenceStore& store);
   // Writes every binding that differs from the document's and removes the others' keys (the
   // caller saves the store).
@@ -52,8 +52,8 @@ class BikeBindings {
   // The control path bound to `control` on `device` ("<Keyboard>/shift", "<Gamepad>/leftStick").
   const std::string& path(BindingDevice device, BikeControl control) const;
   // Binds `path` (a control of `device`'s kind). Both sides of a shared Shift, Ctrl or Alt key
-  // stand for the one key. Refuses a path of another device, a stick for a button action and a
-  // button for the gamepad's steering.
+  // stand for the one key. Refuses a path of another device, a stick for a button action, a
+  // button for the gamepad's steering and a control the game keeps for itself (kReservedControls).
   Result rebind(BindingDevice device, BikeControl control, std::string_view path);
   // Back to the document's bindings.
   void reset();

@@ -10,13 +10,10 @@
 #include "platform/prefs/preference_store.h"
 #include "platform/render/renderer.h"
 #include "platform/services/remote_config.h"
+#include "race/track_template.h"
 
 int GameManager::currentTrackLoaded = 1;
 engine::Ref<GameManager> GameManager::Instance;
-
-namespace {
-constexpr const char* kTrackPathPrefix = "Tracks/Track ";
-}  // namespace
 
 std::string GameManager::BestTimeKey(int level) { return "Best_" + std::to_string(level); }
 
@@ -44,8 +41,12 @@ void GameManager::awake() {
 
 void GameManager::onEnable() {
   engine::PreferenceStore& prefs = Prefs();
-  // Only the flag: the listener volume changes when the settings screen writes SfxOn.
-  if (prefs.hasKey(SFX)) mSfxOn = prefs.getInt(SFX) == 1;
+  // The volume follows the stored flag from the start: sound switched off stays off at launch,
+  // not only once the settings panel has been opened.
+  if (prefs.hasKey(SFX)) {
+    mSfxOn = prefs.getInt(SFX) == 1;
+    engine::AudioEngine::ensure(scene()).setVolume(mSfxOn ? 1.0f : 0.0f);
+  }
   if (prefs.hasKey("Quality")) engine::Renderer::ensure(scene()).setQualityLevel(prefs.getInt("Quality"));
   LoadBestTimes();
 }
@@ -126,7 +127,7 @@ engine::Routine GameManager::LoadTrackRoutine(int idx) {
 
   // 2./3. A different track replaces the current one; the same track stays (Play again).
   if (idx != currentTrackLoaded) {
-    const std::string path = kTrackPathPrefix + std::to_string(idx);
+    const std::string path = trackTemplatePath(idx);
     engine::Prefab* track = engine::Resources::of(scene()).load(path);
     if (!track) {
       // Found out before anything is destroyed: the player keeps the track they had.

@@ -11,7 +11,9 @@
 // - writing SfxOn also stores "SFX" and saves the store at once, so a game that the system kills
 //   keeps the player's choice (it is still written when the manager is destroyed);
 // - a LoadTrack while a load is under way is ignored with a warning: two loads at once would both
-//   destroy the same track and leave two new ones in the scene.
+//   destroy the same track and leave two new ones in the scene;
+// - the stored sound flag sets the listener volume at start, not only the flag: sound switched off
+//   used to play at full volume until the settings panel was opened.
 #pragma once
 
 #include <string>

@@ -55,6 +55,7 @@ void Settings::SetQuality(int qLevel) {
 }
 
 void Settings::ToggleControls(int idx) {
+  changed = true;
   controlIdx = idx;
   Prefs().setInt(kTouchControlsKey, idx);
 }

@@ -1,7 +1,7 @@
 // The settings panel: graphics quality, sound on or off, and which set of touch controls the HUD
 // shows. Its operations answer the panel's controls (wired in content); the choices go to the
 // preference store ("Quality", "TouchControls"; the sound flag through the game manager), and the
-// store is saved when the panel closes after the quality or the sound changed.
+// store is saved when the panel closes after any of them changed.
 //
 // A stored "TouchControls" that names no set here (a damaged store, or one written by a build with
 // more sets) shows set 0, the default, instead of failing the opening with an index error and

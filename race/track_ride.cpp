@@ -11,12 +11,9 @@
 #include "platform/render/camera.h"
 #include "race/start_podium.h"
 #include "race/track_choice.h"
+#include "race/track_template.h"
 #include "vehicle/bicycle_controller.h"
 #include "vehicle/bike_sfx.h"
-
-namespace {
-constexpr const char* kTrackPathPrefix = "Tracks/Track ";
-}  // namespace
 
 void TrackRide::start() {
   const TrackChoice* choice = scene().services().get<TrackChoice>();
@@ -27,7 +24,7 @@ void TrackRide::start() {
 }
 
 void TrackRide::spawnTrack(int number) {
-  const std::string path = kTrackPathPrefix + std::to_string(number);
+  const std::string path = trackTemplatePath(number);
   engine::Prefab* prefab = engine::Resources::of(scene()).load(path);
   if (!prefab) {
     engine::Log::error("trackride: no track template at " + path);

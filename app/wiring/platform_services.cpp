@@ -68,7 +68,9 @@ void installPlatformServices(engine::Scene& scene, const Options& options, const
   } else {
     presenter = scene.services().add(std::make_unique<HouseAdPresenter>(&scene));
   }
-  engine::AdsService* service = scene.services().add(std::make_unique<engine::AdsService>(ads, presenter));
+  // Headless, the ad latencies run on the frame clock: the same script gives the same run.
+  const engine::Clock* adClock = options.headless ? &scene.clock() : nullptr;
+  engine::AdsService* service = scene.services().add(std::make_unique<engine::AdsService>(ads, presenter, adClock));
   scene.addSystem(*service, engine::system_order::kServices);
 
   if (!options.headless) engine::AudioEngine::ensure(scene).openDevice();

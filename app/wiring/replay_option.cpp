@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/files/atomic_write.h"
 #include "platform/files/checked_file.h"
 #include "platform/files/content_files.h"
 #include "platform/prefs/preference_store.h"
@@ -64,16 +65,18 @@ void installRunSession(engine::Scene& scene, const Options& options, const std::
   stamp.scene = sceneName;
   stamp.seed = options.seed;
   stamp.frameSeconds = options.headless ? options.frameSeconds.value_or(kDefaultHeadlessFrameSeconds) : 0.0;
-  if (const auto* files = scene.services().get<engine::ContentFiles>())
-    stamp.physicsVersion = replay::physicsVersion(*files, track, sceneName);
   const auto* prefs = scene.services().get<engine::PreferenceStore>();
   std::filesystem::path folder;
   if (prefs && prefs->isPersistent()) folder = replay::BestRunStore::folderBeside(prefs->path());
-  const std::uint64_t thisPhysics = stamp.physicsVersion;
   auto* session =
       scene.services().add(std::make_unique<replay::RunSession>(std::move(stamp), replay::BestRunStore(folder)));
   session->track = track;
+  if (const auto* files = scene.services().get<engine::ContentFiles>()) {
+    session->versionPhysicsWith(
+        [files, sceneName](int ridden) { return replay::physicsVersion(*files, ridden, sceneName); });
+  }
   if (!replayRun) return;
+  const std::uint64_t thisPhysics = session->physicsVersionFor(track);
   const std::uint64_t recorded = replayRun->header.physicsVersion;
   if (recorded == thisPhysics) {
     engine::Log::info("Replay: re-simulating " + std::to_string(replayRun->header.endStep) +
@@ -100,7 +103,7 @@ bool endRecording(engine::Scene& scene, const Options& options) {
     engine::Log::warning("No run to write to '" + options.recordPath + "': no bike rode in this run");
     return true;
   }
-  const std::string why = replay::writeFileAtomically(options.recordPath, replay::encodeRun(*session->lastAttempt()));
+  const std::string why = engine::writeFileAtomically(options.recordPath, replay::encodeRun(*session->lastAttempt()));
   if (!why.empty()) engine::Log::error("The run was not written: " + why);
   return why.empty();
 }

@@ -45,6 +45,32 @@ void Texture::setPixel(int x, int y, const Vec4& color) {
   rgba[i + 3] = toByte(color.w);
 }
 
+Texture halfSize(const Texture& t) {
+  Texture half;
+  half.width = std::max(1, t.width / 2);
+  half.height = std::max(1, t.height / 2);
+  half.repeat = t.repeat;
+  half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
+  const auto at = [&](int x, int y, int channel) {
+    const std::size_t i = (static_cast<std::size_t>(std::min(y, t.height - 1)) * static_cast<std::size_t>(t.width) +
+                           static_cast<std::size_t>(std::min(x, t.width - 1))) *
+                          4;
+    return static_cast<int>(t.rgba[i + static_cast<std::size_t>(channel)]);
+  };
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const int sum =
+            at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        half.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) + static_cast<std::size_t>(x)) *
+                      4 +
+                  static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
 Texture makeCheckerTexture(int size, int cells, const Vec3& a, const Vec3& b) {
   Texture t = Texture::solid(size, size, a);
   const int cell = std::max(1, size / std::max(cells, 1));

@@ -19,6 +19,11 @@ struct Texture {
   void setPixel(int x, int y, const Vec4& color);  // colour 0..1; coordinates outside are ignored
 };
 
+// The next mipmap level of `t`: half its size in each direction (rounded down, at least 1), each
+// pixel the mean of the 2 x 2 pixels it covers (the last row or column repeated at an odd edge).
+// Made here rather than by the GL driver, which would compile shaders to do it.
+Texture halfSize(const Texture& t);
+
 // A checker of `cells` x `cells` squares alternating between two colours.
 Texture makeCheckerTexture(int size, int cells, const Vec3& a, const Vec3& b);
 // Asphalt across a road ribbon (u across, v along): grey grain, white edge lines and a dashed

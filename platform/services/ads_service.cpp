@@ -1,11 +1,15 @@
 #include "platform/services/ads_service.h"
 
+#include "platform/core/clock.h"
 #include "platform/services/interstitial_ad.h"
 
 namespace engine {
 
-AdsService::AdsService(HouseAdsSettings settings, InterstitialPresenter* presenter)
-    : settings_(std::move(settings)), presenter_(presenter), random_(settings_.behaviour.seed) {}
+AdsService::AdsService(HouseAdsSettings settings, InterstitialPresenter* presenter, const Clock* frameClock)
+    : settings_(std::move(settings)),
+      presenter_(presenter),
+      random_(settings_.behaviour.seed),
+      frameClock_(frameClock) {}
 
 AdsService::~AdsService() = default;
 
@@ -25,8 +29,22 @@ void AdsService::initialize(const AdsInitOptions& options, std::function<void()>
   } else if (!settings_.behaviour.initFailure.empty()) {
     error = settings_.behaviour.initFailure;
   }
-  timer_.runAfter(settings_.behaviour.initLatencySeconds,
-                  [this, error] { queue_.post([this, error] { finishInitialization(error); }); });
+  afterLatency(settings_.behaviour.initLatencySeconds,
+               [this, error] { queue_.post([this, error] { finishInitialization(error); }); });
+}
+
+void AdsService::afterLatency(double seconds, std::function<void()> work) {
+  if (frameClock_) {
+    frameTimer_.runAfter(seconds, std::move(work));
+  } else {
+    timer_.runAfter(seconds, std::move(work));
+  }
+}
+
+void AdsService::pollInput() {
+  pump();
+  // After the pump: what comes due now is delivered on the next frame, as from a thread.
+  if (frameClock_) frameTimer_.advance(frameClock_->unscaledDeltaTime());
 }
 
 void AdsService::finishInitialization(const std::string& error) {

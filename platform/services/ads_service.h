@@ -3,6 +3,11 @@
 // would have, rendering the creative's picture); every answer reaches the caller on the main
 // thread through pump() (or the frame loop's input phase, at order -10).
 //
+// Given a frame clock (a headless run), the latencies count that clock's unscaled frame time
+// instead and the work runs on the main thread when it comes due, so the frame an answer arrives
+// on depends on the run alone, never on the machine's speed. Answers still come through the queue,
+// on the frame after the work, never during the call that asked.
+//
 // Limitations: there is no ad network; fill, latency and failures follow HouseAdsBehaviour. The
 // service must outlive the ad objects it creates.
 #pragma once
@@ -19,11 +24,13 @@
 #include "platform/core/frame_loop.h"
 #include "platform/core/listener_list.h"
 #include "platform/services/background_timer.h"
+#include "platform/services/frame_timer.h"
 #include "platform/services/house_ads.h"
 #include "platform/services/main_thread_queue.h"
 
 namespace engine {
 
+class Clock;
 class InterstitialAd;
 class InterstitialPresenter;
 
@@ -45,8 +52,11 @@ class AdsService : public FrameSystem {
  public:
   enum class InitState { NotStarted, Initializing, Initialized, Failed };
 
-  // `presenter` may be set later (setPresenter); shows fail while there is none.
-  explicit AdsService(HouseAdsSettings settings, InterstitialPresenter* presenter = nullptr);
+  // `presenter` may be set later (setPresenter); shows fail while there is none. With
+  // `frameClock`, the latencies count its unscaled frame time (see above); it must outlive the
+  // service.
+  explicit AdsService(HouseAdsSettings settings, InterstitialPresenter* presenter = nullptr,
+                      const Clock* frameClock = nullptr);
   ~AdsService() override;
   AdsService(const AdsService&) = delete;
   AdsService& operator=(const AdsService&) = delete;
@@ -70,7 +80,8 @@ class AdsService : public FrameSystem {
 
   // Delivers what the background work has finished.
   void pump() { queue_.pump(); }
-  void pollInput() override { pump(); }
+  // Delivers, then lets the frame's time pass for the latencies on the frame clock.
+  void pollInput() override;
 
  private:
   friend class InterstitialAd;
@@ -78,6 +89,8 @@ class AdsService : public FrameSystem {
   void finishInitialization(const std::string& error);
   // Draws whether the next load fills, and which creative it shows (-1: no fill). Main thread.
   int drawCreative();
+  // Runs `work` after `seconds` of latency, on the frame clock or the background thread.
+  void afterLatency(double seconds, std::function<void()> work);
 
   HouseAdsSettings settings_;
   InterstitialPresenter* presenter_;
@@ -88,6 +101,8 @@ class AdsService : public FrameSystem {
   int nextCreative_ = 0;
   long long impressionCount_ = 0;
   ListenerList<const AdImpression&> impressions_;
+  const Clock* frameClock_;
+  FrameTimer frameTimer_;
   MainThreadQueue queue_;
   BackgroundTimer timer_;  // after the queue: stopped before the queue it posts to goes away
 };

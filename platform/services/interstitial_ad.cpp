@@ -55,8 +55,9 @@ void InterstitialAd::load() {
       creative = service_.settings().creatives[static_cast<std::size_t>(index)];
     }
   }
-  // The picture is rendered off the main thread, as a network's download would be.
-  service_.timer_.runAfter(
+  // The picture is rendered off the main thread, as a network's download would be (on it, when
+  // the latency runs on the frame clock).
+  service_.afterLatency(
       behaviour.loadLatencySeconds,
       [weak = std::weak_ptr<InterstitialAd*>(self_), sequence, failure, creative = std::move(creative),
        width = behaviour.pictureWidth, height = behaviour.pictureHeight, &queue = service_.queue_]() mutable {

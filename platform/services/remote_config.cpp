@@ -2,10 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/log.h"
-
+#include "platform/files/atomic_write.h"
 #include "platform/files/checked_file.h"
 
 namespace engine {
@@ -156,21 +155,12 @@ void RemoteConfig::storeCache(const std::string& body) const {
     }
   }
   const nlohmann::json cache = {{"source", settings_.source}, {"config", nlohmann::json::parse(body, nullptr, false)}};
-  // Written beside and renamed over, so a crash never leaves half a cache.
-  const std::string temporary = settings_.cachePath + ".tmp";
   std::error_code ec;
   const auto parent = std::filesystem::path(settings_.cachePath).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << cache.dump();
-    if (!out.flush()) {
-      Log::warning("Cannot write the configuration cache '" + settings_.cachePath + "'");
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, settings_.cachePath, ec);
-  if (ec) Log::warning("Cannot write the configuration cache '" + settings_.cachePath + "': " + ec.message());
+  // Written beside and renamed over, so a crash never leaves half a cache.
+  const std::string why = writeFileAtomically(settings_.cachePath, cache.dump());
+  if (!why.empty()) Log::warning("Cannot write the configuration cache '" + settings_.cachePath + "': " + why);
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;  // free texels around each glyph, so linear filtering does not bleed
 }  // namespace
 
-// A page of the atlas, filled shelf by shelf, top row first as FreeType writes bitmaps.
+// A page of the atlas, filled shelf by shelf from the top. Coverage rows are kept bottom to top,
+// as pictures keep them, so that publishing the page is a plain copy.
 struct Font::Page {
   std::vector<std::uint8_t> alpha = std::vector<std::uint8_t>(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
@@ -137,7 +138,8 @@ const Font::Glyph& Font::glyph(std::uint32_t glyphIndex, int rasterHeight) const
   const int x = page->shelfX + kPadding, y = page->shelfY + kPadding;
   for (int row = 0; row < h; ++row) {
     const std::uint8_t* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-    std::copy(source, source + w, &page->alpha[static_cast<std::size_t>(y + row) * kPageSize + x]);
+    const auto pictureRow = static_cast<std::size_t>(kPageSize - 1 - (y + row));
+    std::copy(source, source + w, &page->alpha[pictureRow * kPageSize + x]);
   }
   page->shelfX += w + 2 * kPadding;
   page->shelfHeight = std::max(page->shelfHeight, h + 2 * kPadding);
@@ -159,17 +161,12 @@ const Sprite& Font::atlas(int index) const {
   if (index < 0 || index >= pageCount()) return kNone;
   Page& page = cache_->pages[static_cast<std::size_t>(index)];
   if (page.changed) {
+    // One coverage byte per texel: a quarter of the memory of RGBA, here and in the texture.
     auto picture = std::make_shared<Picture>();
     picture->width = kPageSize;
     picture->height = kPageSize;
-    picture->rgba.resize(page.alpha.size() * 4);
-    for (int y = 0; y < kPageSize; ++y) {
-      for (int x = 0; x < kPageSize; ++x) {
-        std::uint8_t* p = &picture->rgba[(static_cast<std::size_t>(y) * kPageSize + x) * 4];
-        p[0] = p[1] = p[2] = 255;
-        p[3] = page.alpha[static_cast<std::size_t>(kPageSize - 1 - y) * kPageSize + x];
-      }
-    }
+    picture->coverageOnly = true;
+    picture->rgba = page.alpha;
     page.published = std::move(picture);
     page.changed = false;
   }

@@ -16,21 +16,20 @@ namespace engine {
 namespace {
 
 // Fills a white picture whose alpha comes from a signed distance (pixels, negative inside),
-// sampled at pixel centres; one pixel of ramp gives the antialiased edge.
+// sampled at pixel centres; one pixel of ramp gives the antialiased edge. Only the alpha is kept.
 // A template, so that the distance is inlined into the loop over the pixels.
 template <class Distance>
 Sprite fromDistance(int width, int height, const Distance& distance) {
   auto picture = std::make_shared<Picture>();
   picture->width = std::max(width, 1);
   picture->height = std::max(height, 1);
-  picture->rgba.resize(static_cast<std::size_t>(picture->width) * picture->height * 4);
+  picture->rgba.resize(static_cast<std::size_t>(picture->width) * picture->height);
+  picture->coverageOnly = true;
   for (int y = 0; y < picture->height; ++y) {
     for (int x = 0; x < picture->width; ++x) {
       const float d = distance(Vec2(x + 0.5f, y + 0.5f));
       const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
-      uint8_t* p = &picture->rgba[(static_cast<std::size_t>(y) * picture->width + x) * 4];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = unitToByte(alpha);
+      picture->rgba[static_cast<std::size_t>(y) * picture->width + x] = unitToByte(alpha);
     }
   }
   return picture;

@@ -1,7 +1,8 @@
 // Pictures for images: RGBA pixels, loaded from a PNG or generated from a few parameters (rounded
 // panels, stars, padlocks), so the interface needs no binary picture files.
 //
-// Generated pictures are white with an antialiased alpha mask; an Image's colour tints them.
+// Generated pictures are white with an antialiased alpha mask, kept as that mask alone
+// (coverageOnly: a quarter of the memory, here and as a texture); an Image's colour tints them.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,10 @@ namespace engine {
 struct Picture {
   int width = 0;              // (pixels)
   int height = 0;             // (pixels)
-  std::vector<uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel
+  std::vector<uint8_t> rgba;  // rows bottom to top, 4 bytes per pixel (1 when coverageOnly)
+  // White everywhere, `rgba` holding only the alpha (coverage) of each pixel: glyph atlases and
+  // the generated shapes.
+  bool coverageOnly = false;
 };
 
 // Shared, immutable once made; the UI renderer uploads each one once.

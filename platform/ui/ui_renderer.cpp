@@ -26,12 +26,21 @@ bool compile(GLuint shader, const char* source, std::string& error) {
   return false;
 }
 
-GLuint upload(int width, int height, const unsigned char* rgba) {
+GLuint upload(int width, int height, const unsigned char* pixels, bool coverageOnly = false) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (coverageOnly) {
+    // One channel in the texture too; sampling reads it as white with that alpha.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -108,7 +117,7 @@ unsigned UiRenderer::textureFor(const Sprite& picture) {
     // An expired entry at the same address is a different, newer picture.
     if (t.address == picture.get() && !t.picture.expired()) return t.id;
   }
-  const GLuint id = upload(picture->width, picture->height, picture->rgba.data());
+  const GLuint id = upload(picture->width, picture->height, picture->rgba.data(), picture->coverageOnly);
   textures_.push_back({picture, picture.get(), id});
   return id;
 }

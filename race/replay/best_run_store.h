@@ -39,9 +39,4 @@ class BestRunStore {
   std::filesystem::path folder_;
 };
 
-// Writes `bytes` to `path` atomically (PATH.tmp, flushed to the disk, renamed over PATH, the folder
-// flushed).
-// Returns an empty text or why it failed.
-std::string writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
-
 }  // namespace replay

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/files/content_files.h"
+#include "race/track_template.h"
 
 namespace replay {
 namespace {
@@ -30,7 +31,7 @@ std::uint64_t physicsVersion(const engine::ContentFiles& content, int track, con
   mix(hash, std::to_string(kRideModelRevision));
   mixFile(hash, content, "prefabs/Bike.prefab.json");
   if (track > 0) {
-    mixFile(hash, content, "prefabs/Tracks/Track " + std::to_string(track) + ".prefab.json");
+    mixFile(hash, content, trackTemplateFile(track));
   } else {
     mix(hash, scene);
     mixFile(hash, content, "scenes/" + scene + ".scene.json");

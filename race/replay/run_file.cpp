@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "race/replay/frame_duration.h"
+
 namespace replay {
 namespace {
 
@@ -154,7 +156,8 @@ void readHeader(Reader& r, RunHeader& h) {
   h.outcome = static_cast<RunOutcome>(outcome);
   if (h.track < 0 || h.track > 1000) r.fail("a track number out of range");
   if (h.endStep > kMaxRunSteps) r.fail("a run longer than three hours");
-  if (h.frameSeconds < 0.0 || h.frameSeconds > 1.0) r.fail("a frame duration out of range");
+  // 0: recorded in a window, at the display's pace.
+  if (h.frameSeconds != 0.0 && !isUsableFrameDuration(h.frameSeconds)) r.fail("a frame duration out of range");
   if (h.finishSeconds < 0.0f || h.finishSeconds > kMaxRunSteps * 0.02f) r.fail("a finish time out of range");
 }
 

@@ -100,6 +100,8 @@ void RunRecorder::end(replay::RunOutcome outcome) {
   replay::RunHeader& header = run_.header;
   if (session) header = session->stamp();
   header.track = GameManager::Instance ? GameManager::currentTrackLoaded : (session ? session->track : 0);
+  // Of the track actually ridden, which the menus or Next Level may have changed since the start.
+  if (session) header.physicsVersion = session->physicsVersionFor(header.track);
   header.outcome = outcome;
   header.endStep = steps;
   const float ridden =

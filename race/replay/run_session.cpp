@@ -33,6 +33,18 @@ std::string compareResimulation(const Run& recorded, const Run& again) {
 
 }  // namespace
 
+void RunSession::versionPhysicsWith(std::function<std::uint64_t(int track)> version) {
+  physicsVersion_ = std::move(version);
+  physicsVersions_.clear();
+}
+
+std::uint64_t RunSession::physicsVersionFor(int track) {
+  if (!physicsVersion_) return stamp_.physicsVersion;
+  const auto known = physicsVersions_.find(track);
+  if (known != physicsVersions_.end()) return known->second;
+  return physicsVersions_[track] = physicsVersion_(track);
+}
+
 void RunSession::attemptEnded(Run run) {
   if (replay_) {
     // A replayed run is the same attempt again: compared, never offered as a new best.

@@ -1,12 +1,14 @@
 // What the runs of one game session share, kept as a scene service: how a new recording is stamped
-// (game, scene, seed, physics version), where best runs are kept, the attempt that ended last,
-// and, for `--replay`, the run being replayed and how.
+// (game, scene, seed, and the physics version of the track it rode), where best runs are kept, the attempt that ended
+// last, and, for `--replay`, the run being replayed and how.
 //
 // Without a session in the scene (tests that build a bare bike) a recorder still records, stamped
 // with defaults, and keeps nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -29,8 +31,15 @@ class RunSession {
   static RunSession& of(const engine::Scene& scene);
   static RunSession* find(const engine::Scene& scene);
 
-  // Game version, scene, seed, frame duration and physics version of every recording.
+  // Game version, scene, seed and frame duration of every recording, and the physics version of a
+  // session that cannot tell tracks apart (no versioning set).
   const RunHeader& stamp() const { return stamp_; }
+
+  // How the physics version of a track (0: the scene without one) is worked out; each track's is
+  // worked out once, when first asked for, since a session may ride several (Next Level).
+  void versionPhysicsWith(std::function<std::uint64_t(int track)> version);
+  // The physics version of runs on `track`.
+  std::uint64_t physicsVersionFor(int track);
   const BestRunStore& bestRuns() const { return bestRuns_; }
 
   // The track ridden when no game manager says (the trackride scene's choice; 0 for none).
@@ -56,6 +65,8 @@ class RunSession {
  private:
   RunHeader stamp_;
   BestRunStore bestRuns_;
+  std::function<std::uint64_t(int track)> physicsVersion_;
+  std::map<int, std::uint64_t> physicsVersions_;
   std::optional<Run> lastAttempt_;
   std::optional<Run> replay_;
   ReplayMode mode_ = ReplayMode::Resimulate;

@@ -130,3 +130,31 @@ TEST(GameRun, TheTrackOptionGoesStraightIntoThatTrack) {
 }
 
 }  // namespace
+
+// The same script in the same game gives the same trace, byte for byte: two rides of track 1 to
+// the finish, the second followed by an interstitial (AdFrequency 2), so the ads service's
+// initialisation, loads and show all take part.
+TEST(GameRun, TwoHeadlessRunsOfTheSameScriptGiveTheSameTrace) {
+  const std::string script = tempPath("same.json"), data = tempPath("same-data");
+  writeText(script, R"({"steps": [
+    {"at": 1, "click": "Play"},
+    {"at": 2, "click": "Track 1"},
+    {"at": 3, "autopilot": true},
+    {"at": 42, "click": "Play Again"},
+    {"at": 86, "quit": true}]})");
+  std::string traces[2];
+  for (std::string& trace : traces) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(runBikegame("--headless --prefs " + data + "/prefs.db --script " + script + " --trace " + data +
+                          "/trace.jsonl"),
+              0);
+    trace = readText(data + "/trace.jsonl");
+  }
+  EXPECT_NE(traces[0].find("Ad shown!"), std::string::npos) << "the second finish shows an interstitial";
+  EXPECT_NE(traces[0].find("Ad loaded"), std::string::npos);
+  const auto differ = std::mismatch(traces[0].begin(), traces[0].end(), traces[1].begin(), traces[1].end());
+  EXPECT_TRUE(traces[0] == traces[1]) << "the traces differ from byte " << (differ.first - traces[0].begin());
+  std::filesystem::remove_all(data);
+  std::filesystem::remove(script);
+}

@@ -99,6 +99,44 @@ TEST(ReplayRun, ARecordedRideReSimulatesToTheSameStepAndPoseBitForBit) {
   std::filesystem::remove_all(data);
 }
 
+// The physics version is that of the track actually ridden, not of the one the game started with:
+// a ride chosen through the menus (and so the best run it stores), or one after Next Level,
+// re-simulates bit for bit.
+TEST(ReplayRun, ARunOnATrackChosenInTheGameReSimulatesBitForBit) {
+  const struct {
+    const char* name;
+    const char* options;
+    const char* script;
+    const char* replayed;  // the file replayed, in the data folder
+  } rides[] = {
+      {"through the menus to the finish", "",
+       R"({"steps": [{"at": 1, "click": "Play"}, {"at": 2, "click": "Track 1"}, {"at": 3, "autopilot": true},
+                     {"at": 40, "quit": true}]})",
+       "best-run-track-1.bkrun"},
+      {"on track 2 after Next Level", "--track 1",
+       R"({"steps": [{"at": 0, "autopilot": true}, {"at": 38, "click": "Next Level"}, {"at": 50, "quit": true}]})",
+       "run.bkrun"},
+  };
+  for (const auto& ride : rides) {
+    const std::string data = tempPath("game-replay-data");
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string prefs = " --prefs " + data + "/prefs.db", script = data + "/ride.json";
+    writeText(script, ride.script);
+    ASSERT_EQ(runBikegame("--headless " + std::string(ride.options) + prefs + " --script " + script + " --record " +
+                          data + "/run.bkrun"),
+              0)
+        << ride.name;
+    const std::string trace = data + "/replay.jsonl";
+    ASSERT_EQ(runBikegame("--headless" + prefs + " --replay " + data + "/" + ride.replayed + " --trace " + trace), 0)
+        << ride.name;
+    const auto replayed = readTrace(trace);
+    EXPECT_TRUE(logged(replayed, "re-simulating")) << ride.name;
+    EXPECT_TRUE(logged(replayed, "with the recorded final pose, bit for bit")) << ride.name;
+    std::filesystem::remove_all(data);
+  }
+}
+
 TEST(ReplayRun, ARunOfOtherPhysicsPlaysItsPosesAndSaysSo) {
   const std::string script = tempPath("poses.json"), run = tempPath("poses.bkrun"), trace = tempPath("poses.jsonl");
   writeText(script, kSteadyRide);
@@ -125,6 +163,8 @@ TEST(ReplayRun, AFileThatCannotBeReplayedIsRefusedWithOneLine) {
   const std::string good = replay::encodeRun(run);
   std::string future = good;
   future[8] = 7;
+  replay::Run endless = run;  // a frame of 1e-300 s: the replay's clock would never move
+  endless.header.frameSeconds = 1e-300;
   std::string damaged = good;
   damaged[20] ^= 0x01;
   const struct {
@@ -136,6 +176,7 @@ TEST(ReplayRun, AFileThatCannotBeReplayedIsRefusedWithOneLine) {
       {"truncated", good.substr(0, good.size() - 3), "checksum"},
       {"of a later format", future, "format version 7"},
       {"not a run at all", "hello", "not a run file"},
+      {"of a vanishing frame duration", replay::encodeRun(endless), "frame duration out of range"},
   };
   const std::string file = tempPath("bad.bkrun");
   for (const auto& c : cases) {
@@ -149,4 +190,19 @@ TEST(ReplayRun, AFileThatCannotBeReplayedIsRefusedWithOneLine) {
   EXPECT_EQ(runKeepingErrors("--headless --replay " + tempPath("missing.bkrun"), errors), 2);
   EXPECT_NE(errors.find("cannot be read"), std::string::npos) << errors;
   std::filesystem::remove(file);
+}
+
+// A script or CI job that asked for a run must not take a run that was never written for one.
+TEST(ReplayRun, ARecordingThatCannotBeWrittenFailsTheRunWithOneLine) {
+  std::string errors;
+  EXPECT_EQ(runKeepingErrors("--headless --scene testground --seconds 1 --prefs " + tempPath("unwritten.db") +
+                                 " --record /nonexistent-folder/run.bkrun",
+                             errors),
+            1);
+  std::size_t lines = 0;
+  for (std::size_t at = errors.find("not written"); at != std::string::npos; at = errors.find("not written", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << errors;
+  EXPECT_NE(errors.find("/nonexistent-folder/run.bkrun"), std::string::npos) << errors;
+  std::filesystem::remove(tempPath("unwritten.db"));
 }

@@ -3,9 +3,19 @@
 // keys and gamepads drive, and the control set chosen in the settings panel kept for the next run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+
+#include <chrono>
 #include <cmath>
+#include <thread>
+
+#include "platform/prefs/preference_store.h"
 
 #include "tests/app/run_bikegame.h"
+
+extern char** environ;
 
 namespace {
 
@@ -103,6 +113,45 @@ TEST(TouchRun, TheSetChosenInTheGamesSettingsIsTheOneTheNextRaceShows) {
   EXPECT_NEAR(sticks[0][0].get<float>(), -0.5f, 1e-4f);
   EXPECT_NEAR(sticks[0][1].get<float>(), 0.5f, 1e-4f);
   EXPECT_EQ(sticks[1], nlohmann::json::array({0.0, 0.0}));
+  for (const std::string& file : {prefs, script, trace}) std::filesystem::remove(file);
+}
+
+// The choice is saved when the settings panel closes: a game killed (SIGKILL) right after, with no
+// clean exit to save the store, still starts with it.
+TEST(TouchRun, TheSetChosenInTheSettingsSurvivesAKillRightAfterTheyClose) {
+  const std::string prefs = tempPath("touch-kill.db"), script = tempPath("kill.json"), trace = tempPath("kill.jsonl");
+  std::filesystem::remove(prefs);
+  std::filesystem::remove(trace);
+  writeText(script, R"({"clock": "unscaled", "steps": [
+    {"at": 1.0, "click": "Options"},
+    {"at": 1.2, "click": "Controls 1"},
+    {"at": 1.4, "click": "Close"},
+    {"at": 3600, "quit": true}]})");
+  const std::string exe = BIKEGAME_EXE;
+  std::vector<std::string> words = {exe, "--headless", "--prefs", prefs, "--script", script, "--trace", trace};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // The trace line of the Close click is written once the click has run (the panel closed).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (readText(trace).find(R"("name":"Close")") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed";
+  ASSERT_NE(readText(trace).find(R"("name":"Close","ok":true)"), std::string::npos) << readText(trace);
+  {
+    engine::PreferenceStore store(prefs);  // what the next start reads
+    EXPECT_EQ(store.getInt("TouchControls", -1), 1);
+  }
   for (const std::string& file : {prefs, script, trace}) std::filesystem::remove(file);
 }
 

@@ -90,6 +90,40 @@ TEST(BikeBindings, RefusesWhatTheActionCannotRead) {
   EXPECT_TRUE(b.rebind(G, BikeControl::Accelerate, "<Gamepad>/rightTrigger").bound);
 }
 
+// A key or button the game keeps for itself would restart, pause or switch full screen at every
+// press of the action: refused with what it does, and ignored when found in the store.
+TEST(BikeBindings, TheGamesOwnKeysAndButtonsAreRefusedAndIgnoredWhenStored) {
+  struct Case {
+    BindingDevice device;
+    BikeControl control;
+    const char* path;
+    const char* key;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {K, BikeControl::Accelerate, "<Keyboard>/r", "controls.keyboard.Accelerate", "R restarts the attempt"},
+      {G, BikeControl::Brake, "<Gamepad>/buttonNorth", "controls.gamepad.Brake", "North button restarts the attempt"},
+      {K, BikeControl::SteerLeft, "<Keyboard>/escape", "controls.keyboard.SteerLeft", "Escape pauses the game"},
+      {G, BikeControl::Accelerate, "<Gamepad>/start", "controls.gamepad.Accelerate", "Start pauses the game"},
+      {G, BikeControl::Brake, "<Gamepad>/select", "controls.gamepad.Brake", "Select goes back"},
+      {K, BikeControl::Brake, "<Keyboard>/f11", "controls.keyboard.Brake", "F11 switches full screen"},
+      {K, BikeControl::SteerRight, "<Keyboard>/f12", "controls.keyboard.SteerRight", "F12 takes a screenshot"},
+  };
+  for (const Case& c : cases) {
+    BikeBindings b;
+    const BikeBindings::Result r = b.rebind(c.device, c.control, c.path);
+    EXPECT_FALSE(r.bound) << c.path;
+    EXPECT_NE(r.refusal.find(c.reason), std::string::npos) << c.path << ": " << r.refusal;
+    EXPECT_TRUE(b.isDefault()) << c.path;
+
+    engine::PreferenceStore store("");
+    store.setString(c.key, c.path);
+    engine::LogCapture log;
+    EXPECT_TRUE(BikeBindings::readFrom(store).isDefault()) << c.path;
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, c.reason), 1) << c.path;
+  }
+}
+
 TEST(BikeBindings, RoundTripThroughTheStoreKeepsOnlyChanges) {
   engine::PreferenceStore store("");
   BikeBindings b;

@@ -141,6 +141,20 @@ TEST_F(ScreenFixture, KeyboardPlayerRebindsThroughTheWindowSystemsEvents) {
   EXPECT_FALSE(root->activeSelf());
 }
 
+// R restarts the attempt: the screen says so and waits on for another key.
+TEST_F(ScreenFixture, AKeyTheGameKeepsIsRefusedOnTheScreenAndTheWaitGoesOn) {
+  frame();
+  screen->RebindKeyboard(1);
+  frame();
+  press("r");
+  EXPECT_TRUE(screen->waiting());
+  EXPECT_EQ(message(), "R restarts the attempt, so it cannot be bound (Escape cancels)");
+  EXPECT_TRUE(input.bindingOverrides().empty());
+  press("b");
+  EXPECT_FALSE(screen->waiting());
+  EXPECT_EQ(keyboardLabel(1), "B");
+}
+
 TEST_F(ScreenFixture, EscapeCancelsTheWaitAndLeavesTheScreenOpen) {
   frame();
   screen->RebindKeyboard(0);

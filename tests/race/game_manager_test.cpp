@@ -134,7 +134,7 @@ const Case kCases[] = {
        return seen + ", stored " + text(g.prefs->getFloat("Best_4"));
      },
      "slower accepted quietly, faster failed, track 0 failed, stored 10"},
-    {"SfxStoredAsZeroReadsOffWithoutTouchingTheVolume", [](engine::PreferenceStore& p) { p.setInt("SFX", 0); }, "{}",
+    {"SfxStoredAsZeroSilencesTheGameFromTheStart", [](engine::PreferenceStore& p) { p.setInt("SFX", 0); }, "{}",
      [](RaceGame& g) {
        std::string seen =
            "on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
@@ -146,9 +146,12 @@ const Case kCases[] = {
                flag(g.prefs->hasUnsavedChanges());
        return seen;
      },
-     "on false volume 1 | on true volume 1 | on false volume 0 stored 0 unsaved false"},
+     "on false volume 0 | on true volume 1 | on false volume 0 stored 0 unsaved false"},
     {"SfxStoredAsTwoReadsOff", [](engine::PreferenceStore& p) { p.setInt("SFX", 2); }, "{}",
-     [](RaceGame& g) { return "on " + flag(g.manager->SfxOn()); }, "on false"},
+     [](RaceGame& g) {
+       return "on " + flag(g.manager->SfxOn()) + " volume " + text(engine::AudioEngine::ensure(g.scene).volume());
+     },
+     "on false volume 0"},
     {"SfxMissingKeepsTheDefaultAndIsWrittenWhenTheManagerIsDestroyed",
      {},
      "{}",

@@ -90,6 +90,12 @@ TEST(RunFile, BadFilesAreRefusedWithTheirReason) {
   future[8] = 2;
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x10;
+  // A frame duration --frame-dt would refuse: a replay at 1e-300 s a frame never ends.
+  const auto withFrame = [](double seconds) {
+    replay::Run run = sampleRun();
+    run.header.frameSeconds = seconds;
+    return encodeRun(run);
+  };
   std::string hugeText = good;  // the game version's length, resealed: the text length check refuses it
   hugeText[12] = static_cast<char>(0xff);
 
@@ -111,6 +117,9 @@ TEST(RunFile, BadFilesAreRefusedWithTheirReason) {
       {"poses out of order", encodeRun(disordered), "out of order"},
       {"inputs shorter than the run", encodeRun(shortInputs), "do not add up"},
       {"a rotation that is not a unit", encodeRun(notUnit), "unit quaternion"},
+      {"a vanishing frame duration", withFrame(1e-300), "frame duration out of range"},
+      {"a frame just under 0.1 ms", withFrame(0.99e-4), "frame duration out of range"},
+      {"a frame over a second", withFrame(1.5), "frame duration out of range"},
   };
   for (const auto& c : cases) {
     const replay::RunDecode result = decodeRun(c.bytes);

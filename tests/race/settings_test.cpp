@@ -129,15 +129,17 @@ TEST(Settings, QualityCaptionsAndTheSaveWhenThePanelCloses) {
   EXPECT_FALSE(p.game.prefs->hasUnsavedChanges());
 }
 
-TEST(Settings, AControlSetChoiceIsStoredAtOnceButDoesNotSaveByItself) {
+// Saved when the panel closes, as the quality and the sound are: a game killed later keeps it.
+TEST(Settings, AControlSetChoiceIsStoredAtOnceAndSavedWhenThePanelCloses) {
   Panel p;
   p.game.prefs->save();
   p.click("Options");
   p.click("Controls 1");
   EXPECT_EQ(p.game.prefs->getInt("TouchControls"), 1);
   EXPECT_FALSE(p.on("Controls 0"));
-  p.click("Close");
   EXPECT_TRUE(p.game.prefs->hasUnsavedChanges());
+  p.click("Close");
+  EXPECT_FALSE(p.game.prefs->hasUnsavedChanges());
   // Opened again: the stored choice is shown.
   p.click("Options");
   EXPECT_TRUE(p.on("Controls 1"));
@@ -158,9 +160,11 @@ TEST(Settings, SoundOffSilencesTheGameAtOnce) {
   EXPECT_EQ(engine::AudioEngine::ensure(p.game.scene).volume(), 0.0f);
 }
 
-TEST(Settings, OpeningAppliesTheStoredSoundFlagWhenTheSwitchDisagrees) {
+// Sound switched off stays off from the launch on, before the settings panel is ever opened.
+TEST(Settings, TheStoredSoundFlagSilencesTheGameFromTheStart) {
   Panel p([](engine::PreferenceStore& prefs) { prefs.setInt("SFX", 0); });
-  EXPECT_EQ(engine::AudioEngine::ensure(p.game.scene).volume(), 1.0f);  // the manager only read the flag
+  EXPECT_FALSE(p.game.manager->SfxOn());
+  EXPECT_EQ(engine::AudioEngine::ensure(p.game.scene).volume(), 0.0f);
   p.click("Options");
   EXPECT_FALSE(p.on("Sound"));
   EXPECT_EQ(engine::AudioEngine::ensure(p.game.scene).volume(), 0.0f);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/services/ads_service.h"
 #include "platform/services/headless_interstitial_presenter.h"
 #include "platform/services/interstitial_ad.h"
@@ -232,4 +233,69 @@ TEST(AdsService, NothingArrivesOffThePumpNorAfterTheAdIsGone) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ads.service.pump();
   EXPECT_EQ(ads.journal, Strings{"loaded"});
+}
+
+// Headless, the latencies count frames of the game's clock: the answer arrives on the same frame
+// however long the frames take on the wall clock, on the frame after the latency has passed, and
+// the failures come the same way.
+TEST(AdsService, OnAFrameClockLatenciesCountFrameTimeNotTheWallClock) {
+  struct Case {
+    const char* what;
+    const char* initFailure;
+    const char* loadFailure;
+    double fillRate;
+    Strings journal;  // with the frame each line arrived on
+  };
+  const Case cases[] = {
+      {"filled", "", "", 1.0, {"frame 3: init complete", "frame 7: loaded"}},
+      {"no fill", "", "", 0.0, {"frame 3: init complete", "frame 7: failed to load: No fill"}},
+      {"a failing load", "", "Timeout", 1.0, {"frame 3: init complete", "frame 7: failed to load: Timeout"}},
+      {"a failing initialisation",
+       "No network",
+       "",
+       1.0,
+       {"frame 3: init failed: No network", "frame 4: failed to load: The ads service is not initialised"}},
+  };
+  for (const Case& c : cases) {
+    HouseAdsSettings settings = quickAds();
+    // Frames of 0.125 s: the initialisation is done in frame 2 and answered in frame 3, which asks
+    // for the load; that is done four frames on, in frame 6, and answered in frame 7.
+    settings.behaviour.initLatencySeconds = 0.2;
+    settings.behaviour.loadLatencySeconds = 0.5;
+    settings.behaviour.initFailure = c.initFailure;
+    settings.behaviour.loadFailure = c.loadFailure;
+    settings.behaviour.fillRate = c.fillRate;
+    Clock clock;
+    HeadlessInterstitialPresenter presenter({});
+    AdsService service(settings, &presenter, &clock);
+    Strings journal;
+    int frame = 0;
+    const auto note = [&](const std::string& line) {
+      journal.push_back("frame " + std::to_string(frame) + ": " + line);
+    };
+    std::unique_ptr<InterstitialAd> ad;
+    service.initialize(
+        {"game-1"},
+        [&] {
+          note("init complete");
+          ad->load();
+        },
+        [&](const AdError& e) {
+          note("init failed: " + e.message);
+          ad->load();
+        });
+    ad = service.createInterstitialAd("Interstitial_Android");
+    ad->onLoaded().addListener([&] { note("loaded"); });
+    ad->onFailedToLoad().addListener([&](const AdError& e) { note("failed to load: " + e.message); });
+    // Wall time alone moves nothing: a frame of no time after a long wait delivers nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    clock.beginFrame(0.0f);
+    service.pollInput();
+    EXPECT_EQ(service.initState(), AdsService::InitState::Initializing) << c.what;
+    for (frame = 1; frame <= 10; ++frame) {
+      clock.beginFrame(0.125f);
+      service.pollInput();
+    }
+    EXPECT_EQ(journal, c.journal) << c.what;
+  }
 }

@@ -70,3 +70,39 @@ TEST(Font, GlyphsAreRasterisedAtTheHeightTheyShow) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Atlas pages hold one coverage byte per texel (white with that alpha), rows bottom to top as
+// every picture: the glyph's coverage lies inside its own atlas area and nowhere else is touched.
+TEST(Font, AtlasPagesHoldCoverageWhereTheGlyphsSay) {
+  UiFixture ui;
+  const engine::Font& font = ui.ui().font();
+  std::vector<engine::Font::Shaped> shaped;
+  font.shape(U"T", shaped);
+  ASSERT_EQ(shaped.size(), 1u);
+  const engine::Font::Glyph& g = font.glyph(shaped[0].glyph, 64);
+  ASSERT_TRUE(g.visible);
+  const engine::Sprite& page = font.atlas(g.page);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->coverageOnly);
+  ASSERT_EQ(page->rgba.size(), static_cast<std::size_t>(page->width) * static_cast<std::size_t>(page->height));
+  const auto coverage = [&](float u, float v) {
+    const int x = static_cast<int>(u * static_cast<float>(page->width));
+    const int y = static_cast<int>(v * static_cast<float>(page->height));
+    return page
+        ->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(page->width) + static_cast<std::size_t>(x)];
+  };
+  // A "T" the right way up: its bar covers the top left of the glyph's area, the bottom left is
+  // open and the stem fills the bottom middle.
+  const engine::Vec2 size = g.uvMax - g.uvMin;
+  EXPECT_GT(coverage(g.uvMin.x + size.x * 0.1f, g.uvMin.y + size.y * 0.95f), 200);
+  EXPECT_LT(coverage(g.uvMin.x + size.x * 0.1f, g.uvMin.y + size.y * 0.1f), 30);
+  EXPECT_GT(coverage(g.uvMin.x + size.x * 0.5f, g.uvMin.y + size.y * 0.1f), 200);
+  // Outside every glyph placed so far (the page fills from its top row down) nothing is covered.
+  EXPECT_EQ(coverage(0.5f, 0.02f), 0);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -153,7 +153,12 @@ TEST(DrawList, ImagesAndTextBecomeQuadsInDrawingOrder) {
 }
 
 TEST(Pictures, GeneratedShapesHaveTheirMaskWhereExpected) {
-  auto alphaAt = [](const engine::Sprite& p, int x, int y) { return p->rgba[(y * p->width + x) * 4 + 3]; };
+  // Generated shapes keep their mask alone: one coverage byte per pixel.
+  auto alphaAt = [](const engine::Sprite& p, int x, int y) {
+    EXPECT_TRUE(p->coverageOnly);
+    EXPECT_EQ(p->rgba.size(), static_cast<std::size_t>(p->width * p->height));
+    return p->rgba[static_cast<std::size_t>(y * p->width + x)];
+  };
   const engine::Sprite panel = engine::makeRoundedPanel(40, 20, 8);
   EXPECT_EQ(alphaAt(panel, 20, 10), 255);
   EXPECT_EQ(alphaAt(panel, 0, 0), 0);  // the rounded corner is cut away

@@ -190,6 +190,7 @@ class GlRenderBackend final : public RenderBackend {
     depthLightViewProj_ = depth_.uniform("uLightViewProj");
     glGenVertexArrays(1, &emptyVao_);
     makeParticleBuffers();
+    whiteTexture_ = uploadTexture(Texture::solid(2, 2, Vec3(1.0f)));  // repeating and mipmapped, as materials'
   }
 
   ~GlRenderBackend() override {
@@ -198,6 +199,7 @@ class GlRenderBackend final : public RenderBackend {
     target_.release();
     resolve_.release();
     shadow_.release();
+    glDeleteTextures(1, &whiteTexture_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &quadVbo_);
@@ -467,12 +469,11 @@ class GlRenderBackend final : public RenderBackend {
       glUniform1i(u.unlit, m.unlit ? 1 : 0);
       glUniform1f(u.specular, m.specular);
       glUniform2f(u.textureScale, m.textureScale.x, m.textureScale.y);
-      if (m.texture && m.texture->width > 0) {
-        glBindTexture(GL_TEXTURE_2D, gpuTexture(m.texture));
-        glUniform1i(u.hasTexture, 1);
-      } else {
-        glUniform1i(u.hasTexture, 0);
-      }
+      const bool textured = m.texture && m.texture->width > 0;
+      // An untextured mesh still binds a texture sampled the way material textures are: a
+      // software GL compiles a shader variant per kind of bound texture (none, whichever was last).
+      glBindTexture(GL_TEXTURE_2D, textured ? gpuTexture(m.texture) : whiteTexture_);
+      glUniform1i(u.hasTexture, textured ? 1 : 0);
       glBindVertexArray(gpu.vao);
       glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
@@ -628,19 +629,33 @@ class GlRenderBackend final : public RenderBackend {
     }
     GpuTexture gpu;
     gpu.source = texture;
-    glGenTextures(1, &gpu.id);
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    gpu.id = uploadTexture(*texture);
+    textures_.insert_or_assign(texture.get(), gpu);
+    return gpu.id;
+  }
+
+  // A texture with its whole mipmap chain, each level made on the CPU: a software GL's own
+  // mipmap generation compiles shaders, which cost more memory than the texture.
+  static GLuint uploadTexture(const Texture& texture) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.rgba.data());
+    Texture level;
+    const Texture* from = &texture;
+    for (int i = 1; from->width > 1 || from->height > 1; ++i, from = &level) {
+      level = halfSize(*from);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.rgba.data());
+    }
+    const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    textures_.insert_or_assign(texture.get(), gpu);
-    return gpu.id;
+    return id;
   }
 
   static void releaseMesh(GpuMesh& mesh) {
@@ -671,7 +686,7 @@ class GlRenderBackend final : public RenderBackend {
   Program lit_, depth_, sky_, particles_;
   LitUniforms litUniforms_;
   GLint depthModel_ = -1, depthLightViewProj_ = -1;
-  GLuint emptyVao_ = 0, particleVao_ = 0, quadVbo_ = 0, instanceVbo_ = 0;
+  GLuint emptyVao_ = 0, particleVao_ = 0, quadVbo_ = 0, instanceVbo_ = 0, whiteTexture_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
   std::vector<float> scratch_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
