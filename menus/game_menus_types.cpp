@@ -7,6 +7,9 @@
 #include "menus/game_controller.h"
 #include "menus/hud_menu.h"
 #include "menus/instant_retry.h"
+#include "menus/run_watch.h"
+#include "cameras/bicycle_camera.h"
+#include "platform/ui/text.h"
 #include "menus/level_select_details.h"
 #include "menus/level_select_menu.h"
 #include "menus/main_menu.h"
@@ -35,6 +38,20 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .field("CleanupGameEvent", &InstantRetry::CleanupGameEvent)
       .field("LoadLevelGameEvent", &InstantRetry::LoadLevelGameEvent)
       .method("Retry", &InstantRetry::Retry);
+  registry.add<RunWatch>("RunWatch")
+      .field("Camera", &RunWatch::Camera)
+      .field("controls", &RunWatch::controls)
+      .field("hideWhileWatching", &RunWatch::hideWhileWatching)
+      .field("offWhileWatching", &RunWatch::offWhileWatching)
+      .field("status", &RunWatch::status)
+      .field("pauseLabel", &RunWatch::pauseLabel)
+      .field("slowLabel", &RunWatch::slowLabel)
+      .method("Watch", &RunWatch::Watch)
+      .method("Back", &RunWatch::Back)
+      .method("TogglePause", &RunWatch::TogglePause)
+      .method("PauseKey", &RunWatch::PauseKey)
+      .method("ToggleSlow", &RunWatch::ToggleSlow)
+      .method("Restart", &RunWatch::Restart);
   registry.add<PauseMenu, Menu>("PauseMenu")
       .field("CleanupGameEvent", &PauseMenu::CleanupGameEvent)
       .field("LoadLevelGameEvent", &PauseMenu::LoadLevelGameEvent)

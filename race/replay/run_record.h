@@ -34,6 +34,18 @@ struct PoseSample {
   engine::Quat riderRotation{1, 0, 0, 0};
 };
 
+// A rotation packed into 32 bits, "smallest three": the index of the quaternion's largest
+// component (2 bits) and the other three (10 bits each, over -1/sqrt2..1/sqrt2), the largest
+// made positive. Within a fifth of a degree: plenty for a limb or a wheel on screen, in a
+// quarter of the bytes of four floats.
+struct PackedRotation {
+  std::uint32_t bits = 0x7fdff7fcu;  // the identity: index 0 (w), x = y = z = 0 (level 511 each)
+
+  bool operator==(const PackedRotation&) const = default;
+};
+PackedRotation packRotation(const engine::Quat& q);
+engine::Quat unpackRotation(PackedRotation packed);
+
 // How an attempt ended.
 enum class RunOutcome : std::uint8_t { Unfinished = 0, Finished = 1, Crashed = 2 };
 
@@ -50,10 +62,24 @@ struct RunHeader {
   std::int64_t recordedAt = 0;  // when it was recorded (seconds since 1970, UTC)
 };
 
+// Longest the poses go on after a crash, while the rider falls (fixed steps; 6 s at 50 Hz).
+inline constexpr std::uint32_t kMaxAftermathSteps = 300;
+
 struct Run {
   RunHeader header;
   std::vector<InputStep> inputs;  // one per fixed step, from step 0
-  std::vector<PoseSample> poses;  // increasing steps; the last is the end pose
+  // Increasing steps. The pose at header.endStep is the end pose (finish, crash, stop); after a
+  // crash more follow, up to kMaxAftermathSteps later, while the ragdoll falls.
+  std::vector<PoseSample> poses;
+  // The parts of the bike and rider whose local rotations are recorded with every pose: their
+  // paths below the bike's root object ("Rider/Hips/Spine", "Rear Wheel").
+  std::vector<std::string> rigParts;
+  // rigParts.size() rotations per pose, pose after pose; empty when rigParts is (a run of the
+  // first file format).
+  std::vector<PackedRotation> rig;
 };
+
+// The index in Run::poses of the end pose (the last at or before header.endStep).
+std::size_t endPoseIndex(const Run& run);
 
 }  // namespace replay
