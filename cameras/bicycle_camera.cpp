@@ -50,8 +50,8 @@ void BicycleCamera::FollowCyclist() {
 
 void BicycleCamera::FollowReplay(engine::GameObject& model) {
   if (!replaying_) {
-    before_ = {enabled(), target, parentRigidbody, usedDistance, yVelocity, zVelocity, transform().position(),
-               transform().rotation()};
+    before_ = {enabled(), target,    parentRigidbody,        usedDistance,
+               yVelocity, zVelocity, transform().position(), transform().rotation()};
   }
   replaying_ = true;
   target = &model;

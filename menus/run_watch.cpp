@@ -20,15 +20,6 @@
 
 namespace {
 
-// The path of `part` below `root` ("Rider/Hips"); when `root` is not above it (a rider who left
-// the bike), the whole chain of names up to its own root.
-std::string pathBelow(const engine::Transform& part, const engine::Transform& root) {
-  std::string path;
-  for (const engine::Transform* at = &part; at && at != &root; at = at->parent())
-    path = path.empty() ? at->gameObject().name() : at->gameObject().name() + "/" + path;
-  return path;
-}
-
 engine::GameObject* riderRootOf(const RunRecorder& recorder) {
   if (!recorder.riderHips) return nullptr;
   engine::Transform* root = recorder.riderHips.get();
@@ -78,7 +69,7 @@ bool RunWatch::takeAttempt() {
   }
   run_ = recorder->run();
   engine::GameObject* rider = riderRootOf(*recorder);
-  const std::string hips = recorder->riderHips ? pathBelow(*recorder->riderHips, recorder->transform()) : "";
+  const std::string hips = recorder->riderHips ? replay::pathBelow(*recorder->riderHips, recorder->transform()) : "";
   // Copied while the live parts are still drawn: the copy takes only what is drawn.
   buildModel(recorder->gameObject(), rider, hips);
   hideLiveBike(recorder->gameObject(), rider);
@@ -156,7 +147,8 @@ void RunWatch::placeCameraBehind() {
   if (!followed) return;
   const engine::Vec3 at = followed->transform().position();
   const float heading = glm::radians(followed->transform().eulerAngles().y);
-  const engine::Vec3 behind(-std::sin(heading) * Camera->distance, Camera->height, -std::cos(heading) * Camera->distance);
+  const engine::Vec3 behind(-std::sin(heading) * Camera->distance, Camera->height,
+                            -std::cos(heading) * Camera->distance);
   Camera->transform().setPosition(at + behind);
   Camera->transform().lookAt(at + engine::Vec3(0.0f, Camera->lookAtHeight, 0.0f));
 }

@@ -35,14 +35,13 @@ class RunWatch final : public engine::Component {
   static constexpr float kSlowSpeed = 0.25f;
 
   // --- Set in the editor ---
-  engine::Ref<BicycleCamera> Camera;                             // the follow camera
-  engine::Ref<engine::GameObject> controls;                      // the watch's controls, shown while watching
+  engine::Ref<BicycleCamera> Camera;                               // the follow camera
+  engine::Ref<engine::GameObject> controls;                        // the watch's controls, shown while watching
   std::vector<engine::Ref<engine::GameObject>> hideWhileWatching;  // the menus' panels
   std::vector<engine::Ref<engine::Component>> offWhileWatching;    // the game's shortcuts (instant retry)
-  engine::Ref<engine::Text> status;       // "Paused", "Quarter speed" and the time; optional
-  engine::Ref<engine::Text> pauseLabel;   // the pause button's label ("Pause" / "Play"); optional
-  engine::Ref<engine::Text> slowLabel;    // the slow button's label ("Slow" / "Full speed"); optional
-
+  engine::Ref<engine::Text> status;                                // "Paused", "Quarter speed" and the time; optional
+  engine::Ref<engine::Text> pauseLabel;  // the pause button's label ("Pause" / "Play"); optional
+  engine::Ref<engine::Text> slowLabel;   // the slow button's label ("Slow" / "Full speed"); optional
 
   // Plays the attempt that ended last; nothing (with a warning) when there is none to watch.
   void Watch();
@@ -84,15 +83,15 @@ class RunWatch final : public engine::Component {
   replay::Run run_;
   engine::Ref<engine::GameObject> model_;
   engine::Ref<engine::Transform> modelHips_;
-  std::vector<engine::Ref<engine::Transform>> modelRig_;  // in run_.rigParts order; empty where missing
-  std::vector<engine::Ref<engine::MeshRenderer>> hidden_;   // live renderers switched off
+  std::vector<engine::Ref<engine::Transform>> modelRig_;   // in run_.rigParts order; empty where missing
+  std::vector<engine::Ref<engine::MeshRenderer>> hidden_;  // live renderers switched off
   std::vector<engine::Ref<engine::GameObject>> hiddenPanels_;
   std::vector<engine::Ref<engine::Component>> switchedOff_;
   engine::Ref<engine::Selectable> focusBefore_;
   float timeScaleBefore_ = 1.0f;
   double step_ = 0.0;
   long long startFrame_ = -1;  // the frame of the last start or restart
-  std::string shown_;  // the status text last set
+  std::string shown_;          // the status text last set
   bool watching_ = false;
   bool paused_ = false;
   bool slow_ = false;

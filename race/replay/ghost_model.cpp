@@ -47,6 +47,15 @@ engine::GameObject& buildModel(engine::GameObject& source, engine::GameObject* r
 
 }  // namespace
 
+std::string pathBelow(const engine::Transform& part, const engine::Transform& root) {
+  std::string path;
+  for (const engine::Transform* at = &part; at && at != &root; at = at->parent()) {
+    if (!path.empty()) path.insert(0, 1, '/');
+    path.insert(0, at->gameObject().name());
+  }
+  return path;
+}
+
 engine::GameObject& buildGhostModel(engine::GameObject& source, const char* name, float opacity,
                                     const engine::Vec3& tint) {
   return buildModel(source, nullptr, name, {opacity, tint, false});

@@ -3,6 +3,8 @@
 // body and no behaviour, so nothing can touch it and it touches nothing.
 #pragma once
 
+#include <string>
+
 #include "platform/core/game_object.h"
 #include "platform/math/types.h"
 
@@ -17,5 +19,9 @@ engine::GameObject& buildGhostModel(engine::GameObject& source, const char* name
 // it has left the bike (a crash), is copied as a child of the copy's root under its own name, so
 // its parts have the paths they had on the bike.
 engine::GameObject& buildReplayModel(engine::GameObject& bike, engine::GameObject* rider, const char* name);
+
+// The path of `part` below `root` ("Rider/Hips"), by which the same part is found in a copy; when
+// `root` is not above it (a rider who has left the bike), the names up to its own root.
+std::string pathBelow(const engine::Transform& part, const engine::Transform& root);
 
 }  // namespace replay

@@ -217,7 +217,8 @@ void readPoses(Reader& r, std::uint32_t lastStep, std::vector<PoseSample>& poses
     p.riderPosition = r.vec3(what);
     p.riderRotation = r.quat(what);
     if (r.failed()) return;
-    if (p.step > lastStep || (!poses.empty() && p.step <= poses.back().step)) return r.fail("pose samples out of order");
+    if (p.step > lastStep || (!poses.empty() && p.step <= poses.back().step))
+      return r.fail("pose samples out of order");
     poses.push_back(p);
   }
 }

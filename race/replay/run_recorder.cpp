@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/rigidbody.h"
 #include "race/game_manager.h"
+#include "race/replay/ghost_model.h"
 #include "race/replay/pose_bits.h"
 #include "race/replay/run_session.h"
 #include "race/track_road.h"
@@ -42,15 +43,11 @@ void RunRecorder::awake() {
 void RunRecorder::findRigParts() {
   for (const engine::Ref<engine::GameObject>& part : rigParts) {
     if (!part) continue;
-    std::string path;
-    const engine::Transform* at = &part->transform();
-    for (; at && at != &transform(); at = at->parent())
-      path = path.empty() ? at->gameObject().name() : at->gameObject().name() + "/" + path;
-    if (!at) {
+    if (!part->transform().isChildOf(transform())) {
       engine::Log::warning("RunRecorder: the rig part \"" + part->name() + "\" is not below the bike; left out");
       continue;
     }
-    run_.rigParts.push_back(std::move(path));
+    run_.rigParts.push_back(replay::pathBelow(part->transform(), transform()));
     rig_.emplace_back(part->transform());
   }
 }
@@ -110,8 +107,8 @@ void RunRecorder::samplePose(std::uint32_t step) {
 // The ragdoll's fall after a crash: no inputs, a pose every few steps, up to fallSeconds.
 void RunRecorder::sampleFall() {
   ++fallStep_;
-  const auto limit = std::min(replay::kMaxAftermathSteps,
-                              static_cast<std::uint32_t>(std::max(0.0f, fallSeconds) / scene().clock().fixedDeltaTime()));
+  const auto limit = std::min(replay::kMaxAftermathSteps, static_cast<std::uint32_t>(std::max(0.0f, fallSeconds) /
+                                                                                     scene().clock().fixedDeltaTime()));
   if (fallStep_ > limit) {
     falling_ = false;
     return;

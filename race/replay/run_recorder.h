@@ -12,8 +12,8 @@
 // so a step allocates nothing until a ride outlasts them.
 #pragma once
 
-#include "events/float_variable.h"
 #include <vector>
+#include "events/float_variable.h"
 
 #include "platform/core/component.h"
 #include "platform/core/transform.h"

@@ -18,11 +18,11 @@ namespace {
 
 // What a watched game showed.
 struct Watched {
-  std::vector<std::string> watchLogs;  // the watch's own log lines, in order
-  std::string finalPose;               // the recorder's final pose bits at the end of the attempt
-  std::vector<std::string> menus;      // the menus that became current
+  std::vector<std::string> watchLogs;      // the watch's own log lines, in order
+  std::string finalPose;                   // the recorder's final pose bits at the end of the attempt
+  std::vector<std::string> menus;          // the menus that became current
   long long watchFrom = -1, watchTo = -1;  // frames of the watch's start and its leaving
-  int changesWhileWatching = 0;        // events raised and menus asked for or shown in between
+  int changesWhileWatching = 0;            // events raised and menus asked for or shown in between
   int errors = 0;
   std::vector<double> hips;  // the live rider's hips at the last sample before the watch
 };
@@ -92,9 +92,9 @@ TEST(WatchRun, TheFinishedAttemptPlaysToItsFinishWithPauseQuarterSpeedAndRestart
   const struct {
     const char* what;
     double at;  // s of the replay
-  } expected[] = {{"paused at ", 2.0},        {"playing from ", 2.0}, {"quarter speed from ", 3.0},
-                  {"full speed from ", 4.0},  {"from the start", -1}, {"paused at ", 1.0},
-                  {"playing from ", 1.0},     {"from the start", -1}};
+  } expected[] = {{"paused at ", 2.0},       {"playing from ", 2.0}, {"quarter speed from ", 3.0},
+                  {"full speed from ", 4.0}, {"from the start", -1}, {"paused at ", 1.0},
+                  {"playing from ", 1.0},    {"from the start", -1}};
   std::vector<std::string> controls;
   for (const std::string& line : w.watchLogs) {
     if (line.rfind("the attempt", 0) != 0 && line.rfind("reached", 0) != 0 && line != "back to the menu")
@@ -104,7 +104,8 @@ TEST(WatchRun, TheFinishedAttemptPlaysToItsFinishWithPauseQuarterSpeedAndRestart
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const std::string& line = controls[i];
     ASSERT_EQ(line.rfind(expected[i].what, 0), 0u) << i << ": " << line;
-    if (expected[i].at >= 0) EXPECT_NEAR(std::stod(line.substr(std::strlen(expected[i].what))), expected[i].at, 0.021) << line;
+    if (expected[i].at >= 0)
+      EXPECT_NEAR(std::stod(line.substr(std::strlen(expected[i].what))), expected[i].at, 0.021) << line;
   }
   ASSERT_FALSE(w.finalPose.empty());
   EXPECT_TRUE(has(w.watchLogs, "reached the end at step ")) << "the replay reached the finish";
