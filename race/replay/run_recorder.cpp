@@ -100,8 +100,13 @@ void RunRecorder::samplePose(std::uint32_t step) {
   }
   run_.poses.push_back(pose);
   // A part that is gone keeps the identity rather than shifting the others.
-  for (const engine::Ref<engine::Transform>& part : rig_)
-    run_.rig.push_back(part ? replay::packRotation(part->localRotation()) : replay::PackedRotation{});
+  const std::size_t first = run_.rig.size();
+  run_.rig.resize(first + rig_.size());
+  replay::PackedRotation* out = run_.rig.data() + first;
+  for (const engine::Ref<engine::Transform>& part : rig_) {
+    if (const engine::Transform* at = part.get()) *out = replay::packRotation(at->localRotation());
+    ++out;
+  }
 }
 
 // The ragdoll's fall after a crash: no inputs, a pose every few steps, up to fallSeconds.
