@@ -94,11 +94,15 @@ void RunWatch::buildModel(engine::GameObject& bike, engine::GameObject* rider, c
   modelHips_ = {};
   if (engine::Transform* hips = hipsPath.empty() ? nullptr : model.transform().find(hipsPath))
     modelHips_ = engine::Ref<engine::Transform>(*hips);
-  modelRig_.clear();
-  for (const std::string& path : run_.rigParts) {
-    engine::Transform* part = model.transform().find(path);
-    modelRig_.push_back(part ? engine::Ref<engine::Transform>(*part) : engine::Ref<engine::Transform>{});
-  }
+  const auto find = [&model](const std::vector<std::string>& paths, std::vector<engine::Ref<engine::Transform>>& parts) {
+    parts.clear();
+    for (const std::string& path : paths) {
+      engine::Transform* part = model.transform().find(path);
+      parts.push_back(part ? engine::Ref<engine::Transform>(*part) : engine::Ref<engine::Transform>{});
+    }
+  };
+  find(run_.rigParts, modelRig_);
+  find(run_.moverParts, modelMovers_);
 }
 
 double RunWatch::lastStep() const { return static_cast<double>(run_.poses.back().step); }
@@ -130,6 +134,9 @@ void RunWatch::poseModel() {
     modelHips_->setPositionAndRotation(pose.riderPosition, pose.riderRotation);
   for (std::size_t i = 0; i < modelRig_.size(); ++i) {
     if (modelRig_[i]) modelRig_[i]->setLocalRotation(replay::rigRotationAt(run_, i, step_));
+  }
+  for (std::size_t i = 0; i < modelMovers_.size(); ++i) {
+    if (modelMovers_[i]) modelMovers_[i]->setLocalPosition(replay::moverPositionAt(run_, i, step_));
   }
   // As the live camera: the bike until the crash, then the falling rider.
   const bool fallen = run_.header.outcome == replay::RunOutcome::Crashed && step_ > run_.header.endStep && modelHips_;
@@ -204,6 +211,7 @@ void RunWatch::Back() {
   if (model_) scene().destroy(*model_);
   model_ = {}, modelHips_ = {};
   modelRig_.clear();
+  modelMovers_.clear();
   if (Camera) Camera->EndReplay();
   for (const auto& mesh : hidden_) {
     if (mesh) mesh->setEnabled(true);

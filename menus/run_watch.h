@@ -84,6 +84,7 @@ class RunWatch final : public engine::Component {
   engine::Ref<engine::GameObject> model_;
   engine::Ref<engine::Transform> modelHips_;
   std::vector<engine::Ref<engine::Transform>> modelRig_;   // in run_.rigParts order; empty where missing
+  std::vector<engine::Ref<engine::Transform>> modelMovers_;  // the same for run_.moverParts
   std::vector<engine::Ref<engine::MeshRenderer>> hidden_;  // live renderers switched off
   std::vector<engine::Ref<engine::GameObject>> hiddenPanels_;
   std::vector<engine::Ref<engine::Component>> switchedOff_;

@@ -127,6 +127,7 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("fallSeconds", &RunRecorder::fallSeconds)
       .field("fallPoseSteps", &RunRecorder::fallPoseSteps)
       .field("rigParts", &RunRecorder::rigParts)
+      .field("rigMovers", &RunRecorder::rigMovers)
       .method("Finished", &RunRecorder::Finished)
       .method("Crashed", &RunRecorder::Crashed)
       .method("EndAttempt", &RunRecorder::EndAttempt);

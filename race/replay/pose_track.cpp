@@ -50,6 +50,14 @@ engine::Quat rigRotationAt(const Run& run, std::size_t part, double step) {
   return glm::slerp(a, unpackRotation(run.rig[at.b * parts + part]), at.t);
 }
 
+engine::Vec3 moverPositionAt(const Run& run, std::size_t part, double step) {
+  const std::size_t parts = run.moverParts.size();
+  if (part >= parts || run.poses.empty() || run.moverPositions.size() != parts * run.poses.size()) return {};
+  const Bracket at = bracketAt(run.poses, step);
+  const engine::Vec3& a = run.moverPositions[at.a * parts + part];
+  return glm::mix(a, run.moverPositions[at.b * parts + part], at.t);
+}
+
 double stepsToReach(const std::vector<PoseSample>& poses, float distance) {
   for (std::size_t i = 0; i < poses.size(); ++i) {
     if (poses[i].distance < distance) continue;

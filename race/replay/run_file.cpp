@@ -229,6 +229,12 @@ void writeRig(Writer& w, const Run& run) {
   w.integer(static_cast<std::uint16_t>(parts));
   for (std::size_t i = 0; i < parts; ++i) w.text(run.rigParts[i], kMaxRigPathText);
   for (std::size_t i = 0; i < (parts ? run.rig.size() : 0); ++i) w.integer(run.rig[i].bits);
+  const bool moving =
+      run.moverParts.size() <= kMaxRigParts && run.moverPositions.size() == run.moverParts.size() * run.poses.size();
+  const std::size_t movers = moving ? run.moverParts.size() : 0;
+  w.integer(static_cast<std::uint16_t>(movers));
+  for (std::size_t i = 0; i < movers; ++i) w.text(run.moverParts[i], kMaxRigPathText);
+  for (std::size_t i = 0; i < (movers ? run.moverPositions.size() : 0); ++i) w.vec3(run.moverPositions[i]);
 }
 
 void readRig(Reader& r, std::size_t poseCount, Run& run) {
@@ -243,6 +249,19 @@ void readRig(Reader& r, std::size_t poseCount, Run& run) {
   if (count * 4 > r.remaining()) return r.fail("truncated in the rig");
   run.rig.resize(count);
   for (std::size_t i = 0; i < count; ++i) run.rig[i].bits = r.integer<std::uint32_t>(what);
+  const std::uint16_t movers = r.integer<std::uint16_t>(what);
+  if (r.failed()) return;
+  if (movers > kMaxRigParts) return r.fail("too many rig parts");
+  run.moverParts.reserve(movers);
+  for (std::uint16_t i = 0; i < movers && !r.failed(); ++i) run.moverParts.push_back(r.text(what, kMaxRigPathText));
+  if (r.failed()) return;
+  const std::size_t positions = movers * poseCount;
+  if (positions * 12 > r.remaining()) return r.fail("truncated in the rig");
+  run.moverPositions.resize(positions);
+  for (std::size_t i = 0; i < positions && !r.failed(); ++i) {
+    run.moverPositions[i] = r.vec3(what);
+    if (glm::length(run.moverPositions[i]) > 100.0f) r.fail("a part placed out of range in the rig");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The run file: a recorded attempt as compact little-endian binary.
 //
 //   magic "BKRUN\0\r\n" | u16 format version | u16 0 | header | input steps, run-length coded |
-//   pose samples | rig (version 2: part paths, then a packed rotation per part per pose) |
+//   pose samples | rig (version 2: part paths, then a packed rotation per part per pose; the paths
+//   of the parts that also move, then their local positions per pose) |
 //   u32 CRC-32 of everything before it
 //
 // Version 1 files (no rig, no poses after a crash) are still read: their runs have no rig parts,

@@ -6,42 +6,12 @@
 namespace replay {
 namespace {
 
-constexpr float kSmallestRange = 0.70710678f;  // no component but the largest exceeds 1/sqrt2
-constexpr float kLevels = 1022.0f;             // 10 bits, an odd count of levels so 0 is one
-constexpr float kToLevel = kLevels / (2.0f * kSmallestRange);
-constexpr float kFromLevel = 1.0f / kToLevel;
-
-// Recording packs some two dozen rotations a pose: no library rounding, no branches but the
-// choice of the largest component and the clamp (float rounding may pass the range by a hair).
-std::uint32_t quantize(float v, float scale) {
-  const float level = std::min(std::max(v * scale + (0.5f * kLevels + 0.5f), 0.0f), kLevels + 0.25f);
-  return static_cast<std::uint32_t>(level);
-}
+constexpr float kLevels = kPackedLevels;
+constexpr float kFromLevel = 2.0f * kPackedSmallestRange / kLevels;
 
 float dequantize(std::uint32_t q) { return (static_cast<float>(q) - 0.5f * kLevels) * kFromLevel; }
 
 }  // namespace
-
-PackedRotation packRotation(const engine::Quat& q) {
-  const float c[4] = {q.w, q.x, q.y, q.z};
-  int largest = 0;
-  float most = std::abs(c[0]);
-  for (int i = 1; i < 4; ++i) {
-    const float a = std::abs(c[i]);
-    largest = a > most ? i : largest;
-    most = a > most ? a : most;
-  }
-  // q and -q are the same rotation: the largest is made positive and left out.
-  const float scale = c[largest] < 0.0f ? -kToLevel : kToLevel;
-  std::uint32_t bits = static_cast<std::uint32_t>(largest);
-  int shift = 2;
-  for (int i = 0; i < 4; ++i) {
-    if (i == largest) continue;
-    bits |= quantize(c[i], scale) << shift;
-    shift += 10;
-  }
-  return {bits};
-}
 
 engine::Quat unpackRotation(PackedRotation packed) {
   const int largest = static_cast<int>(packed.bits & 3u);

@@ -43,7 +43,33 @@ struct PackedRotation {
 
   bool operator==(const PackedRotation&) const = default;
 };
-PackedRotation packRotation(const engine::Quat& q);
+// Inline: the recorder packs a couple of dozen a pose, within its share of a fixed step.
+inline constexpr float kPackedSmallestRange = 0.70710678f;  // no component but the largest exceeds 1/sqrt2
+inline constexpr float kPackedLevels = 1022.0f;  // 10 bits, an odd count of levels so 0 is one
+inline PackedRotation packRotation(const engine::Quat& q) {
+  constexpr float kToLevel = kPackedLevels / (2.0f * kPackedSmallestRange);
+  constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  const float c[4] = {q.w, q.x, q.y, q.z};
+  int largest = 0;
+  float most = c[0] < 0.0f ? -c[0] : c[0];
+  for (int i = 1; i < 4; ++i) {
+    const float a = c[i] < 0.0f ? -c[i] : c[i];
+    largest = a > most ? i : largest;
+    most = a > most ? a : most;
+  }
+  // q and -q are the same rotation: the largest is made positive and left out. The clamp keeps
+  // float rounding (a hair past the range) inside the ten bits.
+  const float scale = c[largest] < 0.0f ? -kToLevel : kToLevel;
+  const auto level = [&](int i) {
+    float v = c[i] * scale + (0.5f * kPackedLevels + 0.5f);
+    v = v < 0.0f ? 0.0f : v;
+    v = v > kPackedLevels + 0.25f ? kPackedLevels + 0.25f : v;
+    return static_cast<std::uint32_t>(v);
+  };
+  const int* others = kOthers[largest];
+  return {static_cast<std::uint32_t>(largest) | level(others[0]) << 2 | level(others[1]) << 12 |
+          level(others[2]) << 22};
+}
 engine::Quat unpackRotation(PackedRotation packed);
 
 // How an attempt ended.
@@ -77,6 +103,10 @@ struct Run {
   // rigParts.size() rotations per pose, pose after pose; empty when rigParts is (a run of the
   // first file format).
   std::vector<PackedRotation> rig;
+  // Parts that also move within their parent (the pedals, which the crank carries round): their
+  // paths, and their local positions with every pose, pose after pose (m).
+  std::vector<std::string> moverParts;
+  std::vector<engine::Vec3> moverPositions;
 };
 
 // The index in Run::poses of the end pose (the last at or before header.endStep).

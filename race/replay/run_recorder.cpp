@@ -36,20 +36,26 @@ void RunRecorder::awake() {
   run_.poses.reserve(steps + 1);
   findRigParts();
   run_.rig.reserve(run_.poses.capacity() * rig_.size());
+  run_.moverPositions.reserve(run_.poses.capacity() * movers_.size());
 }
 
 // Each part's path below the bike's root names it in the run, so a watch finds it in a copy of
 // the bike; a part outside the bike is left out.
 void RunRecorder::findRigParts() {
-  for (const engine::Ref<engine::GameObject>& part : rigParts) {
-    if (!part) continue;
-    if (!part->transform().isChildOf(transform())) {
-      engine::Log::warning("RunRecorder: the rig part \"" + part->name() + "\" is not below the bike; left out");
-      continue;
+  const auto find = [this](const std::vector<engine::Ref<engine::GameObject>>& parts, std::vector<std::string>& paths,
+                           std::vector<engine::Ref<engine::Transform>>& found) {
+    for (const engine::Ref<engine::GameObject>& part : parts) {
+      if (!part) continue;
+      if (!part->transform().isChildOf(transform())) {
+        engine::Log::warning("RunRecorder: the rig part \"" + part->name() + "\" is not below the bike; left out");
+        continue;
+      }
+      paths.push_back(replay::pathBelow(part->transform(), transform()));
+      found.emplace_back(part->transform());
     }
-    run_.rigParts.push_back(replay::pathBelow(part->transform(), transform()));
-    rig_.emplace_back(part->transform());
-  }
+  };
+  find(rigParts, run_.rigParts, rig_);
+  find(rigMovers, run_.moverParts, movers_);
 }
 
 void RunRecorder::start() {
@@ -88,6 +94,7 @@ void RunRecorder::samplePose(std::uint32_t step) {
   if (!run_.poses.empty() && run_.poses.back().step == step) {
     run_.poses.pop_back();
     run_.rig.resize(run_.rig.size() - rig_.size());
+    run_.moverPositions.resize(run_.moverPositions.size() - movers_.size());
   }
   replay::PoseSample pose;
   pose.step = step;
@@ -106,6 +113,10 @@ void RunRecorder::samplePose(std::uint32_t step) {
   for (const engine::Ref<engine::Transform>& part : rig_) {
     if (const engine::Transform* at = part.get()) *out = replay::packRotation(at->localRotation());
     ++out;
+  }
+  for (const engine::Ref<engine::Transform>& part : movers_) {
+    const engine::Transform* at = part.get();
+    run_.moverPositions.push_back(at ? at->localPosition() : engine::Vec3(0.0f));
   }
 }
 
@@ -131,6 +142,7 @@ void RunRecorder::RecordAnew() {
   run_.inputs.clear();
   run_.poses.clear();
   run_.rig.clear();
+  run_.moverPositions.clear();
   lastPoseStep_ = 0;
   fallStep_ = 0;
   falling_ = false;

@@ -45,6 +45,8 @@ class RunRecorder final : public engine::Component {
   // Parts below the bike's root whose local rotations go with every pose; found by their paths
   // when the attempt is watched. The hips are not among them: their world pose is in every pose.
   std::vector<engine::Ref<engine::GameObject>> rigParts;
+  // Parts whose local position is recorded with every pose (the pedals the crank carries round).
+  std::vector<engine::Ref<engine::GameObject>> rigMovers;
 
   // Responses to the level-complete and crash events.
   void Finished();
@@ -79,7 +81,8 @@ class RunRecorder final : public engine::Component {
   float lastPoseSpeed_ = 0.0f;
   float lastPoseSteer_ = 0.0f;
   std::uint32_t lastPoseStep_ = 0;
-  std::vector<engine::Ref<engine::Transform>> rig_;  // the rig parts' transforms, in rigParts order
+  std::vector<engine::Ref<engine::Transform>> rig_;     // the rig parts' transforms, in rigParts order
+  std::vector<engine::Ref<engine::Transform>> movers_;  // the same for rigMovers
   std::uint32_t fallStep_ = 0;                       // steps of the fall recorded so far
   bool falling_ = false;                             // recording the fall after a crash
   bool ended_ = false;

@@ -61,7 +61,9 @@ replay::Run crashedRun() {
   for (std::size_t i = 0; i < run.poses.size(); ++i) {
     run.rig.push_back(replay::packRotation(glm::angleAxis(0.3f * i, engine::Vec3(1, 0, 0))));
     run.rig.push_back(replay::packRotation(glm::angleAxis(-0.01f * i, glm::normalize(engine::Vec3(1, 1, 0)))));
+    run.moverPositions.push_back({0.1f, 0.2f + 0.001f * i, -0.3f});
   }
+  run.moverParts = {"Left Pedal"};
   return run;
 }
 
@@ -70,8 +72,10 @@ std::string asFirstFormat(const replay::Run& run) {
   replay::Run plain = run;
   plain.rigParts.clear();
   plain.rig.clear();
+  plain.moverParts.clear();
+  plain.moverPositions.clear();
   std::string bytes = encodeRun(plain);
-  bytes.erase(bytes.size() - 6, 2);
+  bytes.erase(bytes.size() - 8, 4);  // the two empty counts of the rig
   bytes[8] = 1;
   return bytes;
 }
@@ -125,8 +129,8 @@ TEST(RunFile, BadFilesAreRefusedWithTheirReason) {
   replay::Run fallAfterFinish = crashedRun();
   fallAfterFinish.header.outcome = replay::RunOutcome::Finished;
   const std::string crashed = encodeRun(crashedRun());
-  // The rig cut short by a rotation, resealed: only the count of the rig's bytes can tell.
-  const std::string rigCut = resealed(crashed.substr(0, crashed.size() - 8) + crashed.substr(crashed.size() - 4));
+  // The rig cut short by a position, resealed: only the count of the rig's bytes can tell.
+  const std::string rigCut = resealed(crashed.substr(0, crashed.size() - 16) + crashed.substr(crashed.size() - 4));
 
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x10;
@@ -172,8 +176,11 @@ TEST(RunFile, ARigAndAFallAfterTheCrashReadBack) {
   EXPECT_EQ(replay::endPoseIndex(back.run), 24u) << "the end pose is the crash's";
   EXPECT_EQ(back.run.rigParts, run.rigParts);
   EXPECT_EQ(back.run.rig, run.rig);
-  // Four bytes per part and pose.
-  EXPECT_EQ(encodeRun(run).size() - asFirstFormat(run).size(), 2 + 2 + 10 + 2 + 25 + run.rig.size() * 4);
+  EXPECT_EQ(back.run.moverParts, run.moverParts);
+  EXPECT_EQ(back.run.moverPositions, run.moverPositions);
+  // Four bytes per part and pose, twelve per moving part and pose.
+  EXPECT_EQ(encodeRun(run).size() - asFirstFormat(run).size(),
+            2 + 2 + 10 + 2 + 25 + run.rig.size() * 4 + 2 + 2 + 10 + run.moverPositions.size() * 12);
 }
 
 TEST(RunFile, AFileOfTheFirstFormatReadsWithoutARig) {

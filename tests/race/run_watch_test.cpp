@@ -1,10 +1,11 @@
 // Watching the attempt that just ended: the shipped bike crashes into a crate, the rider falls as
 // a ragdoll, and the watch plays the attempt on a copy: the fall ends where the live ragdoll lies,
-// limb by limb; pause holds the replay, slow motion plays a quarter of real time, restart goes
+// limb by limb, and the bike's wheels, bars, crank and pedals as the live bike's; pause holds the replay, slow motion plays a quarter of real time, restart goes
 // back to the start; while watching the game clock stands still and the live bike is hidden, and
 // leaving puts back the clock, the bike and the camera as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ TEST_F(RunWatchTest, TheFallEndsWhereTheLiveRagdollLiesAndLeavingPutsTheGameBack
   ASSERT_NO_FATAL_FAILURE(crash(3.5f));
   ASSERT_EQ(run().header.outcome, replay::RunOutcome::Crashed);
   ASSERT_GT(run().poses.back().step, run().header.endStep + 150) << "the fall is recorded after the crash";
-  ASSERT_EQ(run().rigParts.size(), 26u);
+  ASSERT_EQ(run().rigParts.size(), 23u);
+  ASSERT_EQ(run().moverParts, (std::vector<std::string>{"Left Pedal", "Right Pedal"}));
   const long long fixedSteps = scene.clock().fixedStepCount();
   const int errors = log.count(engine::LogLevel::Error);  // the camera's own: this ground has no terrain
   const engine::Vec3 cameraAt = camera->transform().position();
@@ -127,16 +129,33 @@ TEST_F(RunWatchTest, TheFallEndsWhereTheLiveRagdollLiesAndLeavingPutsTheGameBack
     EXPECT_EQ(part->material().opacity, 1.0f) << "opaque, as they rode";
   }
 
+  // At the start the copy rides as the rider did then, not as the ragdoll lies now.
+  float mostTurned = 0.0f;
+  for (std::size_t i = 0; i < run().rigParts.size(); ++i) {
+    const std::string& path = run().rigParts[i];
+    const engine::Transform* copy = watch->model()->transform().find(path);
+    ASSERT_NE(copy, nullptr) << path;
+    EXPECT_LT(glm::angle(glm::inverse(copy->localRotation()) * replay::unpackRotation(run().rig[i])), 1e-3f) << path;
+    if (path.rfind("Rider/", 0) != 0) continue;
+    const engine::Transform* live = cyclist->transform().find(path.substr(6));
+    mostTurned = std::max(mostTurned, glm::angle(glm::inverse(copy->localRotation()) * live->localRotation()));
+  }
+  EXPECT_GT(mostTurned, glm::radians(20.0f)) << "a limb of the fallen rider lies otherwise than it rode";
+
   // To the end: the copy's limbs lie where the live ragdoll's do (its last pose is at most two
   // steps old, and the ragdoll is nearly at rest).
   realSeconds(static_cast<float>(run().poses.back().step) * engine::kFixedStepSeconds + 0.5f);
   EXPECT_DOUBLE_EQ(watch->playedSteps(), run().poses.back().step);
-  for (const std::string& path : run().rigParts) {
-    if (path.rfind("Rider/", 0) != 0) continue;
+  std::vector<std::string> parts = run().rigParts;
+  parts.insert(parts.end(), run().moverParts.begin(), run().moverParts.end());
+  for (const std::string& path : parts) {
+    const bool ofRider = path.rfind("Rider/", 0) == 0;
     const engine::Transform* copy = watch->model()->transform().find(path);
-    const engine::Transform* live = cyclist->transform().find(path.substr(6));
+    const engine::Transform* live = ofRider ? cyclist->transform().find(path.substr(6)) : bike->transform().find(path);
     ASSERT_TRUE(copy && live) << path;
     EXPECT_LT(glm::distance(copy->position(), live->position()), 0.03f) << path;
+    // A wheel still rolling turns a few degrees in the steps since the last pose.
+    EXPECT_LT(glm::angle(glm::inverse(copy->rotation()) * live->rotation()), glm::radians(8.0f)) << path;
   }
   EXPECT_EQ(scene.clock().fixedStepCount(), fixedSteps) << "the live game did not step while watched";
 
