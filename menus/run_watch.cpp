@@ -94,7 +94,8 @@ void RunWatch::buildModel(engine::GameObject& bike, engine::GameObject* rider, c
   modelHips_ = {};
   if (engine::Transform* hips = hipsPath.empty() ? nullptr : model.transform().find(hipsPath))
     modelHips_ = engine::Ref<engine::Transform>(*hips);
-  const auto find = [&model](const std::vector<std::string>& paths, std::vector<engine::Ref<engine::Transform>>& parts) {
+  const auto find = [&model](const std::vector<std::string>& paths,
+                             std::vector<engine::Ref<engine::Transform>>& parts) {
     parts.clear();
     for (const std::string& path : paths) {
       engine::Transform* part = model.transform().find(path);

@@ -83,9 +83,9 @@ class RunWatch final : public engine::Component {
   replay::Run run_;
   engine::Ref<engine::GameObject> model_;
   engine::Ref<engine::Transform> modelHips_;
-  std::vector<engine::Ref<engine::Transform>> modelRig_;   // in run_.rigParts order; empty where missing
+  std::vector<engine::Ref<engine::Transform>> modelRig_;     // in run_.rigParts order; empty where missing
   std::vector<engine::Ref<engine::Transform>> modelMovers_;  // the same for run_.moverParts
-  std::vector<engine::Ref<engine::MeshRenderer>> hidden_;  // live renderers switched off
+  std::vector<engine::Ref<engine::MeshRenderer>> hidden_;    // live renderers switched off
   std::vector<engine::Ref<engine::GameObject>> hiddenPanels_;
   std::vector<engine::Ref<engine::Component>> switchedOff_;
   engine::Ref<engine::Selectable> focusBefore_;

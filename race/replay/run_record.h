@@ -45,7 +45,7 @@ struct PackedRotation {
 };
 // Inline: the recorder packs a couple of dozen a pose, within its share of a fixed step.
 inline constexpr float kPackedSmallestRange = 0.70710678f;  // no component but the largest exceeds 1/sqrt2
-inline constexpr float kPackedLevels = 1022.0f;  // 10 bits, an odd count of levels so 0 is one
+inline constexpr float kPackedLevels = 1022.0f;             // 10 bits, an odd count of levels so 0 is one
 inline PackedRotation packRotation(const engine::Quat& q) {
   constexpr float kToLevel = kPackedLevels / (2.0f * kPackedSmallestRange);
   constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};

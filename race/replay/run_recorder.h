@@ -83,7 +83,7 @@ class RunRecorder final : public engine::Component {
   std::uint32_t lastPoseStep_ = 0;
   std::vector<engine::Ref<engine::Transform>> rig_;     // the rig parts' transforms, in rigParts order
   std::vector<engine::Ref<engine::Transform>> movers_;  // the same for rigMovers
-  std::uint32_t fallStep_ = 0;                       // steps of the fall recorded so far
-  bool falling_ = false;                             // recording the fall after a crash
+  std::uint32_t fallStep_ = 0;                          // steps of the fall recorded so far
+  bool falling_ = false;                                // recording the fall after a crash
   bool ended_ = false;
 };

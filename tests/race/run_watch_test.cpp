@@ -1,8 +1,9 @@
 // Watching the attempt that just ended: the shipped bike crashes into a crate, the rider falls as
-// a ragdoll, and the watch plays the attempt on a copy: the fall ends where the live ragdoll lies,
-// limb by limb, and the bike's wheels, bars, crank and pedals as the live bike's; pause holds the replay, slow motion plays a quarter of real time, restart goes
-// back to the start; while watching the game clock stands still and the live bike is hidden, and
-// leaving puts back the clock, the bike and the camera as they were.
+// a ragdoll, and the watch plays the attempt on a copy. It starts in the pose the rider rode in;
+// the fall ends where the live ragdoll lies, limb by limb, with the bike's wheels, bars, crank and
+// pedals as the live bike's. Pause holds the replay, slow motion plays a quarter of real time,
+// restart goes back to the start. While watching the game clock stands still and the live bike
+// is hidden; leaving puts back the clock, the bike and the camera as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
