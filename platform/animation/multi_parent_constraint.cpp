@@ -1,5 +1,7 @@
 #include "platform/animation/multi_parent_constraint.h"
 
+#include "platform/math/slerp.h"
+
 namespace engine {
 
 Transform* MultiParentConstraint::firstSource() const {
@@ -45,7 +47,7 @@ void MultiParentConstraint::evaluate() {
   if (share >= 1.0f) object.setPositionAndRotation(goalPosition, goalRotation);
   else
     object.setPositionAndRotation(object.position() + (goalPosition - object.position()) * share,
-                                  glm::slerp(object.rotation(), goalRotation, share));
+                                  slerp(object.rotation(), goalRotation, share));
 }
 
 }  // namespace engine
