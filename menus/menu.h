@@ -42,7 +42,4 @@ class Menu : public engine::Component {
   engine::Ref<Vorlo::EnumTags::EnumTag> menuType;  // set in content
 };
 
-// A menu with no behaviour beyond showing and hiding its content (test screens, simple panels).
-class PlainMenu final : public Menu {};
-
 }  // namespace Vorlo::Menus

@@ -26,7 +26,6 @@ std::string easeProblem(const std::string& name) {
 void registerMenusTypes(engine::TypeRegistry& registry) {
   using Vorlo::Menus::Menu;
   using Vorlo::Menus::MenuManager;
-  using Vorlo::Menus::PlainMenu;
 
   registry.add<MenuHelper>("MenuHelper")
       .field("MainMenuTag", &MenuHelper::MainMenuTag)
@@ -39,7 +38,6 @@ void registerMenusTypes(engine::TypeRegistry& registry) {
       .field("menuType", &Menu::menuType)
       .method("ShowMenu", &Menu::ShowMenu)
       .method("HideMenu", &Menu::HideMenu);
-  registry.add<PlainMenu, Menu>("PlainMenu");
   registry.add<BasicMenu, Menu>("BasicMenu");
   registry.add<MenuManager>("MenuManager")
       .field("MenuReadyEvent", &MenuManager::MenuReadyEvent)

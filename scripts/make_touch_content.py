@@ -234,7 +234,7 @@ def touchtest_scene():
     world = json.loads((CONTENT / "scenes" / "vehicletest.scene.json").read_text())["objects"]
     content_id, menu_id = ids(), ids()
     settings_id, panel = settings_panel(content_id, ids)
-    main_menu = {"name": "Main Menu", "components": [stretch(), {"id": menu_id, "type": "PlainMenu", "fields": {
+    main_menu = {"name": "Main Menu", "components": [stretch(), {"id": menu_id, "type": "BasicMenu", "fields": {
         "menuType": {"asset": "touchtest/main"}}}], "children": [
         {"id": content_id, "name": "Main Menu Content", "components": [stretch()], "children": [
             {"name": "Options", "components": [

@@ -102,7 +102,7 @@ std::filesystem::path confinedPath(const std::filesystem::path& folder, std::str
   std::error_code ec;
   const fs::path base = fs::weakly_canonical(folder, ec);
   if (ec) return {};
-  const fs::path full = fs::weakly_canonical(base / std::string(relative), ec);
+  fs::path full = fs::weakly_canonical(base / std::string(relative), ec);
   if (ec) return {};
   auto b = base.begin();
   auto f = full.begin();

@@ -116,7 +116,15 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 }
 
 PreferenceStore::~PreferenceStore() {
-  if (hasUnsavedChanges()) save();
+  // A destructor must not throw. save() reports its own failures; what can still escape it is
+  // running out of memory while it builds its statements, and then the run's changes are lost.
+  try {
+    if (hasUnsavedChanges()) save();
+  } catch (...) {
+    try {
+      Log::error("Preference store '" + path_ + "' could not be saved on close; this run's changes are lost");
+    } catch (...) {}
+  }
   closeDb();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/errors.h"
@@ -8,7 +9,7 @@
 namespace engine {
 namespace {
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Cheap deterministic grain: a hash of the pixel coordinates to 0..1.
 float grain(int x, int y) {

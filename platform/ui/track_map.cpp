@@ -48,6 +48,7 @@ std::vector<Vec2> fitted(const std::vector<Vec2>& curve, int size) {
   const float scale = (static_cast<float>(size) - 2.0f * margin) / std::max(extent.x, extent.y);
   const Vec2 centre = (low + high) * 0.5f;
   std::vector<Vec2> out;
+  out.reserve(curve.size());
   for (const Vec2& p : curve) out.push_back(Vec2(size * 0.5f) + (p - centre) * scale);
   return out;
 }

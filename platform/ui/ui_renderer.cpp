@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/render/gl/buffer_offset.h"
 #include "platform/render/gl/shader_version.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/ui_shaders.h"
@@ -75,10 +76,9 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), gl::bufferOffset(offsetof(UiVertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), gl::bufferOffset(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), gl::bufferOffset(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -144,7 +144,7 @@ void UiRenderer::draw(const UiDrawList& list, int screenWidth, int screenHeight)
   for (const UiDrawRun& run : list.runs()) {
     glBindTexture(GL_TEXTURE_2D, textureFor(run.texture));
     glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(uint32_t)));
+                   gl::bufferOffset(static_cast<std::size_t>(run.firstIndex) * sizeof(uint32_t)));
   }
   glBindVertexArray(0);
   glUseProgram(0);

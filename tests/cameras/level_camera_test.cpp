@@ -17,8 +17,8 @@ struct LevelCameraFixture {
   MenuFixture f;
   MenuFixture::Tag& mainTag = f.tag("Main");
   MenuFixture::Tag& otherTag = f.tag("Other");
-  Vorlo::Menus::PlainMenu& mainMenu = f.menu("MainMenu", &mainTag);
-  Vorlo::Menus::PlainMenu& otherMenu = f.menu("OtherMenu", &otherTag);
+  BasicMenu& mainMenu = f.menu("MainMenu", &mainTag);
+  BasicMenu& otherMenu = f.menu("OtherMenu", &otherTag);
   engine::Camera& mainCamera = makeMainCamera();
   engine::GameObject& viewpoint = f.scene.createObject("Viewpoint");
 

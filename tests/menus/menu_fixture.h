@@ -10,6 +10,7 @@
 
 #include "events/enum_tag.h"
 #include "events/game_event.h"
+#include "menus/basic_menu.h"
 #include "menus/menu.h"
 #include "menus/menu_manager.h"
 #include "menus/menus_types.h"
@@ -54,11 +55,11 @@ class MenuFixture {
   }
 
   // A menu panel under the canvas with a "Content" child, registered under `type` (none: unset).
-  Vorlo::Menus::PlainMenu& menu(const std::string& name, Tag* type) {
+  BasicMenu& menu(const std::string& name, Tag* type) {
     engine::Scene::ConstructionBatch batch(scene);
     engine::GameObject& object = scene.createObject(name, &canvas->transform());
     scene.createObject(name + "Content", &object.transform());
-    auto& menu = object.addComponent<Vorlo::Menus::PlainMenu>();
+    auto& menu = object.addComponent<BasicMenu>();
     const engine::FieldInfo* field = engine::TypeRegistry::global().typeOf(menu)->findField("menuType");
     *field->valueIn<engine::Ref<Tag>>(menu) = engine::Ref<Tag>(type);
     return menu;

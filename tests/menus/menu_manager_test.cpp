@@ -20,8 +20,8 @@ struct TwoMenus {
   MenuFixture f;
   MenuFixture::Tag& tagA = f.tag("A");
   MenuFixture::Tag& tagB = f.tag("B");
-  Vorlo::Menus::PlainMenu& a = f.menu("MenuA", &tagA);
-  Vorlo::Menus::PlainMenu& b = f.menu("MenuB", &tagB);
+  BasicMenu& a = f.menu("MenuA", &tagA);
+  BasicMenu& b = f.menu("MenuB", &tagB);
   engine::LogCapture log;
   TwoMenus() { f.manager->ShowMenu(engine::Ref<MenuFixture::Tag>(tagA)); }
   engine::Ref<MenuFixture::Tag> A() { return engine::Ref<MenuFixture::Tag>(tagA); }
@@ -123,7 +123,7 @@ const Case kCases[] = {
      }},
     {"a second menu with a registered tag logs and can never become current; an untyped menu logs",
      [](TwoMenus& m) {
-       Vorlo::Menus::PlainMenu& copy = m.f.menu("MenuA2", &m.tagA);
+       BasicMenu& copy = m.f.menu("MenuA2", &m.tagA);
        EXPECT_EQ(m.log.count(LogLevel::Error, "Menu Already added: A"), 1);
        EXPECT_FALSE(MenuFixture::shown(copy));
        EXPECT_EQ(m.f.manager->GetMenu(m.A()), &m.a);
@@ -131,7 +131,7 @@ const Case kCases[] = {
        m.f.manager->ShowMenu(m.A(), Dir::Instant, Dir::Instant);
        EXPECT_TRUE(m.current(m.a));
        EXPECT_FALSE(MenuFixture::shown(copy));
-       Vorlo::Menus::PlainMenu& untyped = m.f.menu("Nameless", nullptr);
+       BasicMenu& untyped = m.f.menu("Nameless", nullptr);
        EXPECT_EQ(m.log.count(LogLevel::Error, "Menu type needed for this menu: Nameless"), 1);
        EXPECT_FALSE(MenuFixture::shown(untyped));
        EXPECT_TRUE(m.f.manager->IsCurrentMenu(m.A()));

@@ -50,7 +50,7 @@ inline std::string sceneText(bool withMenus) {
   const std::string menus = R"(
   {"name": "Menu Manager", "components": [{"type": "MenuManager"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Main Menu", "components": [{"type": "PlainMenu", "fields": {"menuType": {"asset": "menus/main"}}}],
+    {"name": "Main Menu", "components": [{"type": "BasicMenu", "fields": {"menuType": {"asset": "menus/main"}}}],
      "children": [{"name": "Content"}]}]},)";
   return std::string(R"({"objects": [)") + (withMenus ? menus : "") + R"(
   {"id": 1, "name": "Track 1"},
