@@ -1,5 +1,8 @@
 #include "menus/end_of_level.h"
 
+#include <cmath>
+#include <limits>
+
 #include "menus/menu_manager.h"
 #include "race/game_manager.h"
 #include "race/show_best_time.h"
@@ -20,6 +23,8 @@ void EndOfLevel::CompleteLevel() {
   const float rideTime = time->Value();
   // 1. The best before this ride (0: none).
   const float previousBest = GameManager::GetBestTimeForLevel(track);
+  // 1b. How far this ride is from that best (before the best changes).
+  ShowDifferenceTo(previousBest, rideTime);
   // 2. The badge for a strictly better time or a first finish; an equal time is no new best.
   if (newBestTime) newBestTime->setActive(rideTime < previousBest || previousBest == 0.0f);
   // 3. The game manager keeps the time only when it is better.
@@ -29,6 +34,18 @@ void EndOfLevel::CompleteLevel() {
   // 5. A next track exists.
   const int trackCount = static_cast<int>(GameManager::Instance->TrackDetails.size());
   nextLevelButton->setActive(levelComplete && track < trackCount);
+}
+
+void EndOfLevel::ShowDifferenceTo(float previousBest, float rideTime) {
+  if (!bestDifference) return;
+  if (previousBest == 0.0f) {
+    bestDifference->Value(std::numeric_limits<float>::quiet_NaN());
+    return;
+  }
+  // In hundredths, as the labels show both times: "26.72" against "27.15" reads "−0.43", whatever
+  // the digits past the hundredth were.
+  const double hundredths = std::round(double{rideTime} * 100.0) - std::round(double{previousBest} * 100.0);
+  bestDifference->Value(static_cast<float>(hundredths / 100.0));
 }
 
 void EndOfLevel::MainMenu() {

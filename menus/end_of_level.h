@@ -1,6 +1,7 @@
 // The end-of-level menu and, with levelComplete false, the crashed menu. Shown after a finish, it
-// badges a new best time, offers the ride's time to the game manager, shows the stored best and
-// offers the next track when there is one. The crashed menu only shows its content.
+// badges a new best time, writes the difference to the best before this ride, offers the ride's
+// time to the game manager, shows the stored best and offers the next track when there is one.
+// The crashed menu only shows its content.
 #pragma once
 
 #include "events/float_variable.h"
@@ -27,6 +28,7 @@ class EndOfLevel final : public Vorlo::Menus::Menu {
   friend void ::registerGameMenusTypes(engine::TypeRegistry&);
 
   void CompleteLevel();
+  void ShowDifferenceTo(float previousBest, float rideTime);
   void LoadTrackAndShowHud(int track);
 
   engine::Ref<Vorlo::GameEvents::GameEvent> CleanupGameEvent;  // the game manager's; optional
@@ -34,5 +36,8 @@ class EndOfLevel final : public Vorlo::Menus::Menu {
   engine::Ref<engine::GameObject> nextLevelButton;             // shown when a next track exists
   engine::Ref<engine::GameObject> newBestTime;                 // the new-best badge; may be unset
   engine::Ref<::ShowBestTime> showBestTime;                    // the stored best time's label
+  // Receives the ride's time minus the best before it, as the two are shown (to the hundredth),
+  // or NaN on a first finish; a label shows it ("−0.42 vs best"). Optional.
+  engine::Ref<FloatVariable> bestDifference;
   bool levelComplete = true;                                   // false on the crashed menu
 };

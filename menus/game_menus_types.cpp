@@ -47,6 +47,7 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .field("nextLevelButton", &EndOfLevel::nextLevelButton)
       .field("newBestTime", &EndOfLevel::newBestTime)
       .field("showBestTime", &EndOfLevel::showBestTime)
+      .field("bestDifference", &EndOfLevel::bestDifference)
       .field("levelComplete", &EndOfLevel::levelComplete)
       .method("MainMenu", &EndOfLevel::MainMenu)
       .method("PlayAgain", &EndOfLevel::PlayAgain)

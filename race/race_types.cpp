@@ -133,11 +133,14 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("opacity", &RunGhost::opacity)
       .field("tint", &RunGhost::tint)
       .field("splitInterval", &RunGhost::splitInterval)
+      .field("ghostToggle", &RunGhost::ghostToggle)
       .method("GhostOn", static_cast<void (RunGhost::*)(bool)>(&RunGhost::GhostOn))
       .method("RaceLastAttempt", &RunGhost::RaceLastAttempt);
   registry.add<SplitLabel>("SplitLabel")
       .field("Split", &SplitLabel::Split)
       .field("label", &SplitLabel::label)
       .field("aheadColor", &SplitLabel::aheadColor)
-      .field("behindColor", &SplitLabel::behindColor);
+      .field("behindColor", &SplitLabel::behindColor)
+      .field("evenColor", &SplitLabel::evenColor)
+      .field("suffix", &SplitLabel::suffix);
 }

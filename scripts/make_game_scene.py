@@ -36,6 +36,11 @@ _next = [1000]
 
 # The instant retry on the game object, which R, the gamepad's North button and the HUD's Retry call.
 RETRY = 16
+# The ghost on the game object, which "Race Ghost" and the settings panel's "Ghost" toggle call; the
+# toggle's id, by which the ghost shows the stored choice on it.
+GHOST, GHOST_TOGGLE = 17, 18
+# The end-of-level buttons: a row of up to three (room for one more beside these), 104 high.
+END_BUTTON_W, END_BUTTON_GAP = 236, 14
 
 
 def new_id():
@@ -75,12 +80,15 @@ def text(name, s, size, pos=(0, 0), box=(600, 80), color=TEXT, anchor=(0.5, 0.5)
 
 
 def button(name, label, target, method, pos, width=360, anchor=(0.5, 0.5), height=BUTTON_H, color=ACCENT,
-           interactable=True, font=38, oid=None, argument=None):
+           interactable=True, font=38, oid=None, argument=None, first=None):
+    """`first`: (target, method) called before the button's own call (Race Ghost picks the ghost
+    before the track starts again)."""
     img = new_id()
     call = {"target": {"ref": target}, "method": method}
     if argument is not None:
         call["argument"] = argument
-    b = {"type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": [call], "interactable": interactable,
+    calls = ([{"target": {"ref": first[0]}, "method": first[1]}] if first else []) + [call]
+    b = {"type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": calls, "interactable": interactable,
                                       "normalColor": [1, 1, 1, 1], "highlightedColor": [1.0, 0.86, 0.62, 1],
                                       "pressedColor": [0.8, 0.6, 0.4, 1], "disabledColor": [0.45, 0.45, 0.5, 1]}}
     o = {"name": name, "components": [rect((width, height), pos, anchor), panel_image(color, 24, img), b],
@@ -107,19 +115,21 @@ def back_key(target, method):
 
 
 def stars_row(name, y, size=56, gap=70, ids=None):
+    # Star 1 has the hardest time and is drawn rightmost: a time earns star 3 first, then 2, then 1,
+    # so the lit stars always fill the row from the left.
     row = []
     for i in range(3):
         sid = ids[i] if ids else new_id()
         row.append({"id": sid, "name": f"{name} {i + 1}", "components": [
-            rect((size, size), ((i - 1) * gap, y)),
+            rect((size, size), ((1 - i) * gap, y)),
             {"type": "Image", "fields": {"color": GOLD, "picture": {"kind": "star", "size": 64}}}]})
     return row
 
 
 def star_slots(y, size=56, gap=70):
-    # The unlit stars drawn under the lit ones.
+    # The unlit stars drawn under the lit ones, in the lit stars' places (star 1 rightmost).
     return [{"name": f"Star Slot {i + 1}", "components": [
-        rect((size, size), ((i - 1) * gap, y)),
+        rect((size, size), ((1 - i) * gap, y)),
         {"type": "Image", "fields": {"color": [1, 1, 1, 0.18], "picture": {"kind": "star", "size": 64}}}]}
         for i in range(3)]
 
@@ -128,7 +138,8 @@ def star_slots(y, size=56, gap=70):
 
 def main_menu():
     mid, content_id = new_id(), new_id()
-    settings_id, panel = touch_content.settings_panel(content_id, touch_content.Ids(50000), CONTROLS_SCREEN_ID)
+    settings_id, panel = touch_content.settings_panel(content_id, touch_content.Ids(50000), CONTROLS_SCREEN_ID,
+                                                      (GHOST, GHOST_TOGGLE))
     content = [
         {"name": "Title Shade", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
@@ -228,49 +239,67 @@ def pause():
         "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"}}, mid=mid)
 
 
+def button_row(y, *specs):
+    """End-of-level buttons side by side, centred at height y; a spec is (name, label, target,
+    method, button()'s other options)."""
+    step = END_BUTTON_W + END_BUTTON_GAP
+    return [button(name, label, target, method, ((k - (len(specs) - 1) / 2) * step, y), END_BUTTON_W, font=32, **opts)
+            for k, (name, label, target, method, opts) in enumerate(specs)]
+
+
+QUIET = [0.25, 0.3, 0.4, 1]
+
+
+def finish_details(mid, nxt, badge, best):
+    """What the end-of-level panel shows under its heading after a finish, and its buttons."""
+    stars, diff = new_id(), new_id()
+    star_ids = [new_id() for _ in range(3)]
+    return [
+        {"name": "Best Row", "components": [rect((560, 50), (0, 98))], "children": [
+            text("Best Label", "Best", 32, (-75, 0), (120, 50), SOFT),
+            {"name": "Best Time", "components": [rect((170, 50), (70, 0)), {"type": "Text", "fields": {
+                "text": "NA", "fontSize": 32, "alignment": "MiddleCenter", "color": SOFT, "richText": True}},
+                {"id": best, "type": "ShowBestTime", "fields": {"suffixSize": 24}}]}]},
+        # "-0.42 vs best" in green, "+1.05 vs best" in red; empty on a first finish.
+        text("Best Difference", "", 30, (0, 56), (420, 44), TEXT, cid=diff, extra=[
+            {"type": "SplitLabel", "fields": {"Split": {"asset": "variables/best-difference"}, "label": {"ref": diff},
+                                              "suffix": " vs best", "evenColor": SOFT}}]),
+        {"id": badge, "name": "New Best", "tag": "NewBestBadge", "components": [rect((230, 50), (0, 212)), panel_image(GOLD, 20)],
+         "children": [text("New Best Label", "New best!", 28, (0, 0), (230, 50), [0.2, 0.12, 0.02, 1])]},
+        {"name": "Stars", "components": [rect((300, 70), (0, -12)), {"id": stars, "type": "RideStars", "fields": {
+            "time": {"asset": "variables/timer"}, "stars": [{"ref": s} for s in star_ids]}}],
+         "children": star_slots(0, 64, 80) + stars_row("Star", 0, 64, 80, star_ids)},
+    ] + button_row(-128, ("Play Again", "Play Again", mid, "PlayAgain", {"color": QUIET}),
+                   ("Race Ghost", "Race Ghost", mid, "PlayAgain", {"color": QUIET, "first": (GHOST, "RaceLastAttempt")})
+                   ) + button_row(-248, ("Next Level", "Next Level", mid, "NextLevel", {"oid": nxt}),
+                                  ("Main Menu", "Main Menu", mid, "MainMenu", {"color": QUIET}))
+
+
 def end_menu(complete):
     mid, nxt, badge, best = new_id(), new_id(), new_id(), new_id()
     name = "End Of Level" if complete else "Crashed"
     tag = "menus/end-of-level" if complete else "menus/crashed"
     title = "Finished!" if complete else "Crashed!"
-    time_row = text("Ride Time", "0.00 s", 44, (0, 120 if complete else 95), (560, 60), TEXT, extra=[
+    time_row = text("Ride Time", "0.00 s", 44, (0, 152 if complete else 95), (560, 60), TEXT, extra=[
         {"type": "FloatVarToGlyph", "fields": {"floatVariable": {"asset": "variables/timer"}, "displayFormat": "0.00",
                                                "prefix": "Time  ", "suffix": " s"}}])
-    panel = [text("Heading", title, 66, (0, 255 if complete else 175), (560, 90), ACCENT if complete else [1, 0.45, 0.4, 1]),
+    panel = [text("Heading", title, 66, (0, 280 if complete else 175), (560, 90), ACCENT if complete else [1, 0.45, 0.4, 1]),
              time_row]
     if complete:
-        stars = new_id()
-        panel += [
-            {"name": "Best Row", "components": [rect((560, 50), (0, 70))], "children": [
-                text("Best Label", "Best", 32, (-75, 0), (120, 50), SOFT),
-                {"name": "Best Time", "components": [rect((170, 50), (70, 0)), {"type": "Text", "fields": {
-                    "text": "NA", "fontSize": 32, "alignment": "MiddleCenter", "color": SOFT, "richText": True}},
-                    {"id": best, "type": "ShowBestTime", "fields": {"suffixSize": 24}}]}]},
-            {"id": badge, "name": "New Best", "tag": "NewBestBadge", "components": [rect((230, 50), (0, 185)), panel_image(GOLD, 20)],
-             "children": [text("New Best Label", "New best!", 28, (0, 0), (230, 50), [0.2, 0.12, 0.02, 1])]},
-            {"name": "Stars", "components": [rect((300, 70), (0, 5)),
-                                             {"id": stars, "type": "RideStars", "fields": {
-                                                 "time": {"asset": "variables/timer"}, "stars": []}}],
-             "children": []},
-            button("Play Again", "Play Again", mid, "PlayAgain", (-135, -100), 250, color=[0.25, 0.3, 0.4, 1], font=32),
-            button("Next Level", "Next Level", mid, "NextLevel", (135, -100), 250, font=32, oid=nxt),
-            button("Main Menu", "Main Menu", mid, "MainMenu", (0, -220), 300, color=[0.25, 0.3, 0.4, 1], font=32),
-        ]
-        star_ids = [new_id() for _ in range(3)]
-        panel[-4]["children"] = star_slots(0, 64, 80) + stars_row("Star", 0, 64, 80, star_ids)
-        panel[-4]["components"][1]["fields"]["stars"] = [{"ref": s} for s in star_ids]
+        panel += finish_details(mid, nxt, badge, best)
     else:
         panel += [
             text("Crash Hint", "The rider came off. Try again?", 30, (0, 35), (560, 50), SOFT),
             button("Play Again", "Play Again", mid, "PlayAgain", (0, -60), 360),
             button("Main Menu", "Main Menu", mid, "MainMenu", (0, -180), 360, color=[0.25, 0.3, 0.4, 1]),
         ]
-    content = [{"name": name + " Panel", "components": [rect((620, 660 if complete else 500), (0, 0)), panel_image(PANEL)],
-                "children": panel}]
+    size = (780, 680) if complete else (620, 500)
+    content = [{"name": name + " Panel", "components": [rect(size, (0, 0)), panel_image(PANEL)], "children": panel}]
     fields = {"CleanupGameEvent": {"asset": "events/cleanup"}, "time": {"asset": "variables/timer"},
               "levelComplete": complete}
     if complete:
-        fields.update({"nextLevelButton": {"ref": nxt}, "newBestTime": {"ref": badge}, "showBestTime": {"ref": best}})
+        fields.update({"nextLevelButton": {"ref": nxt}, "newBestTime": {"ref": badge}, "showBestTime": {"ref": best},
+                       "bestDifference": {"asset": "variables/best-difference"}})
     else:
         # The crashed menu runs no completion step; its next-level slot is a hidden placeholder.
         holder = new_id()
@@ -308,7 +337,8 @@ def game_object():
             "mainMenuTag": {"asset": "menus/main"}, "CurrentTrack": {"ref": 1},
             "TrackDetails": [{"asset": r} for r, _ in TRACKS]}},
         {"type": "AdManager", "fields": {"AdDetails": {"asset": "ads/details"}}},
-        {"type": "RunGhost", "fields": {"Split": {"asset": "variables/ghost-split"}}},
+        {"id": GHOST, "type": "RunGhost", "fields": {"Split": {"asset": "variables/ghost-split"},
+                                                     "ghostToggle": {"ref": GHOST_TOGGLE}}},
         {"id": RETRY, "type": "InstantRetry", "fields": {
             "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"}}},
         {"type": "KeyShortcut", "fields": {"key": "<Keyboard>/r", "Response": [call(RETRY, "Retry")]}},

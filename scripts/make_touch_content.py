@@ -168,8 +168,9 @@ def button(ids, name, caption, settings, method, argument, pos, width, color=QUI
         "children": [label(name + " Caption", caption, 32, cid=caption_id)]}
 
 
-def toggle(ids, name, caption, settings, method, argument, pos, width, is_on, group=None):
-    img, mark, tid = ids(), ids(), ids()
+def toggle(ids, name, caption, settings, method, argument, pos, width, is_on, group=None, tid=None):
+    img, mark = ids(), ids()
+    tid = tid or ids()
     call = {"target": {"ref": settings}, "method": method}
     if argument is not None:
         call["argument"] = argument
@@ -185,28 +186,40 @@ def toggle(ids, name, caption, settings, method, argument, pos, width, is_on, gr
                      label(name + " Caption", caption, 30)]}
 
 
-def settings_panel(main_menu_content_id, ids, controls_screen_id=None):
+def settings_panel(main_menu_content_id, ids, controls_screen_id=None, ghost=None):
     """The settings panel, hidden until the main menu's "Options" opens it; it replaces the object
     `main_menu_content_id` while open. With `controls_screen_id` (the "Controls Screen" object of
-    make_controls_screen.py) its "Controls" button shows that screen.
+    make_controls_screen.py) its "Controls" button shows that screen. With `ghost`, a pair (the
+    scene's RunGhost component id, the id to give the toggle), a "Ghost" toggle beside "Sound"
+    switches the ghost; the RunGhost refers back to the toggle to show the stored choice.
     Returns (the Settings component's id, the panel object)."""
     settings, group = ids(), ids()
     captions = [ids(), ids(), ids()]
     quality = [button(ids, "Quality " + n, n, settings, "SetQuality", k, (-250 + 250 * k, 138), 230,
                       caption_id=captions[k])
                for k, n in enumerate(["Low", "Medium", "High"])]
-    sound_id, sound = toggle(ids, "Sound", "Sound", settings, "ToggleAudio", None, (0, 15), 300, True)
+    # With the ghost switch the two sit apart, each nearer its own column than the next row's
+    # controls are, so the arrows and the d-pad move between them and straight down to the sets.
+    sound_x = 0 if ghost is None else -200
+    sound_id, sound = toggle(ids, "Sound", "Sound", settings, "ToggleAudio", None, (sound_x, 15), 300, True)
     sets = [toggle(ids, f"Controls {k}", c, settings, "ToggleControls", k, (-250 + 250 * k, 0), 230, k == 0, group)
             for k, c in enumerate(["Stick", "Free stick", "None"])]
-    heading = lambda name, text, y: label(name, text, 24, (700, 34), SOFT, (0, y))
+    heading = lambda name, text, y, x=0, w=700: label(name, text, 24, (w, 34), SOFT, (x, y))
     body = [label("Settings Title", "Settings", 52, (700, 70), TEXT, (0, 258)),
             heading("Quality Heading", "Graphics quality", 196)] + quality + [
-            heading("Sound Heading", "Audio", 76), sound,
+            heading("Sound Heading", "Audio", 76, sound_x, 300 if ghost else 700), sound,
             heading("Controls Heading", "Touch controls", -52),
             {"id": group, "name": "Control Sets", "components": [rect((760, 92), (0, -114)), {"type": "ToggleGroup"}],
              "children": [t for _, t in sets]},
             button(ids, "Close", "Close", settings, "CloseSettings", None,
                    (0 if controls_screen_id is None else -170, -246), 300, ACCENT)]
+    if ghost is not None:
+        # Beside "Sound", next after it in the tab order.
+        ghost_component, ghost_toggle = ghost
+        _, switch = toggle(ids, "Ghost", "Ghost", ghost_component, "GhostOn", None, (-sound_x, 15), 300, True,
+                           tid=ghost_toggle)
+        at = body.index(sound) + 1
+        body[at:at] = [heading("Ghost Heading", "Racing", 76, -sound_x, 300), switch]
     if controls_screen_id is not None:
         controls = button(ids, "Controls", "Controls", settings, "CloseSettings", None, (170, -246), 300, QUIET)
         controls["components"][2]["fields"]["onClick"] = [

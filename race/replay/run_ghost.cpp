@@ -19,6 +19,7 @@ constexpr float kSplitFromDistance = 1.0f;
 
 void RunGhost::start() {
   if (auto* prefs = scene().services().get<engine::PreferenceStore>()) ghostOn_ = prefs->getInt(kGhostKey, 1) != 0;
+  if (ghostToggle) ghostToggle->setIsOnWithoutNotify(ghostOn_);
 }
 
 void RunGhost::GhostOn(bool on) {
@@ -27,8 +28,8 @@ void RunGhost::GhostOn(bool on) {
     prefs->setInt(kGhostKey, on ? 1 : 0);
     prefs->save();
   }
-  if (!on) removeModel();
-  else if (recorder_) beginAttempt(*recorder_);
+  if (!on && !racing_) removeModel();  // a raced run was asked for on its own: it stays
+  else if (on && recorder_) beginAttempt(*recorder_);
 }
 
 void RunGhost::RaceLastAttempt() {
@@ -36,12 +37,15 @@ void RunGhost::RaceLastAttempt() {
   if (!session || !session->lastAttempt()) return;
   raced_ = *session->lastAttempt();
   racedTrack_ = raced_->header.track;
+  racing_ = false;  // the attempt it came from is over; the next one rides it
 }
 
-std::optional<replay::Run> RunGhost::runFor(int track) const {
-  if (raced_ && racedTrack_ == track) return raced_;
+std::optional<replay::Run> RunGhost::chooseRun(int track) {
+  if (raced_ && racedTrack_ != track) raced_.reset();
+  racing_ = raced_.has_value();
+  if (racing_) return raced_;
   const replay::RunSession* session = replay::RunSession::find(scene());
-  if (!session || track <= 0) return std::nullopt;
+  if (!ghostOn_ || !session || track <= 0) return std::nullopt;
   return session->bestRuns().load(track);
 }
 
@@ -50,6 +54,10 @@ void RunGhost::update() {
   if (!session || session->replay()) return;
   RunRecorder* live = session->recording;
   if (live && live != recorder_.get()) beginAttempt(*live);
+  if (racing_ && recorder_ && recorder_->ended()) {
+    raced_.reset();  // the attempt against the raced run is over: the best is the next ghost
+    racing_ = false;
+  }
   if (!recorder_) {
     removeModel();  // the bike is gone
     return;
@@ -71,9 +79,8 @@ void RunGhost::beginAttempt(RunRecorder& recorder) {
   liveGo_ = -1;
   liveScanned_ = 0;
   if (Split) Split->Value(std::numeric_limits<float>::quiet_NaN());
-  if (!ghostOn_) return;
   const int track = GameManager::Instance ? GameManager::currentTrackLoaded : replay::RunSession::of(scene()).track;
-  run_ = runFor(track);
+  run_ = chooseRun(track);
   if (!run_ || run_->poses.empty()) return;
   ghostGo_ = 0;
   while (ghostGo_ < run_->inputs.size() && !run_->inputs[ghostGo_].inputEnabled) ++ghostGo_;

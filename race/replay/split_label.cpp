@@ -24,6 +24,8 @@ void SplitLabel::onDisable() {
 
 void SplitLabel::show(float seconds) {
   if (!label) return;
-  label->setText(formatSplit(seconds));
-  label->color = seconds < 0.0f ? aheadColor : behindColor;
+  const std::string text = formatSplit(seconds);
+  label->setText(text.empty() ? text : text + suffix);
+  if (text == "0.00") label->color = evenColor;
+  else label->color = seconds < 0.0f ? aheadColor : behindColor;
 }

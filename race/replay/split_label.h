@@ -1,6 +1,7 @@
 // Shows the live split on the HUD: the split variable's seconds with their sign, "−0.42" in green
-// while ahead of the ghost, "+1.05" in red while behind it, and nothing while there is no split.
-// It follows the variable's changes, which the ghost makes a few times a second.
+// while ahead of the ghost, "+1.05" in red while behind it, "0.00" level, and nothing while there
+// is no split. It follows the variable's changes, which the ghost makes a few times a second.
+// The end-of-level menu uses it too, for the difference to the previous best ("−0.42 vs best").
 #pragma once
 
 #include <string>
@@ -20,6 +21,8 @@ class SplitLabel final : public engine::Component {
   engine::Ref<engine::Text> label;   // where it is written
   engine::Color aheadColor{0.35f, 0.95f, 0.45f, 1.0f};
   engine::Color behindColor{1.0f, 0.4f, 0.35f, 1.0f};
+  engine::Color evenColor{1.0f, 1.0f, 1.0f, 1.0f};  // for "0.00"
+  std::string suffix;                               // written after the seconds (" vs best")
 
   void onEnable() override;
   void onDisable() override;

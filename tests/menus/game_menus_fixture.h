@@ -35,6 +35,7 @@ inline const char* kAssets = R"({"assets": [
   {"id": "menus/end", "type": "EnumTag", "name": "End Of Level"},
   {"id": "menus/crashed", "type": "EnumTag", "name": "Crashed"},
   {"id": "variables/timer", "type": "FloatVariable", "name": "Timer"},
+  {"id": "variables/best-difference", "type": "FloatVariable", "name": "Best Difference"},
   {"id": "variables/best-1", "type": "FloatVariable", "name": "Best 1"},
   {"id": "variables/best-2", "type": "FloatVariable", "name": "Best 2"},
   {"id": "variables/best-3", "type": "FloatVariable", "name": "Best 3"},
@@ -95,10 +96,15 @@ inline std::string endMenu(const std::string& name, const std::string& tag, bool
               R"(, "CleanupGameEvent": {"asset": "events/cleanup"}, "time": {"asset": "variables/timer"},
                  "nextLevelButton": {"ref": )" +
                   id(0) + R"(}, "newBestTime": {"ref": )" + id(1) + R"(}, "showBestTime": {"ref": )" + id(2) +
-                  R"(}, "levelComplete": )" + (complete ? "true" : "false"),
+                  R"(}, "bestDifference": {"asset": "variables/best-difference"}, "levelComplete": )" +
+                  (complete ? "true" : "false"),
               R"({"id": )" + id(0) + R"(, "name": "Next Level"}, {"id": )" + id(1) + R"(, "name": "New Best"},
                  {"name": "Best", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"id": )" +
-                  id(2) + R"(, "type": "ShowBestTime", "fields": {"suffixSize": 20}}]})");
+                  id(2) + R"(, "type": "ShowBestTime", "fields": {"suffixSize": 20}}]},
+                 {"name": "Best Difference", "components": [{"type": "RectTransform"}, {"id": )" +
+                  id(3) + R"(, "type": "Text"}, {"type": "SplitLabel", "fields": {
+                   "Split": {"asset": "variables/best-difference"}, "label": {"ref": )" +
+                  id(3) + R"(}, "suffix": " vs best"}}]})");
 }
 
 inline std::string sceneText() {

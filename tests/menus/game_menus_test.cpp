@@ -3,10 +3,15 @@
 // every switch, and the demonstration controller.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 #include "menus/end_of_level.h"
 #include "menus/game_controller.h"
 #include "menus/hud_menu.h"
@@ -15,10 +20,15 @@
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
 
+#include "platform/content/content_library.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/window_events.h"
+#include "platform/prefs/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
+#include "race/settings.h"
 #include "tests/menus/game_menus_fixture.h"
 
 namespace {
@@ -120,6 +130,8 @@ void finish(MenusGame& game, float ride) {
   ASSERT_EQ(game.current(), "End Of Level");
 }
 
+// The difference to the best is taken against the best before this ride, so a new best reads
+// negative; it is the difference of the two times as shown, to the hundredth.
 TEST(EndOfLevel, TheBadgeMarksAStrictlyBetterTimeOrAFirstFinishAndTheBetterTimeIsKept) {
   struct Case {
     const char* name;
@@ -128,13 +140,16 @@ TEST(EndOfLevel, TheBadgeMarksAStrictlyBetterTimeOrAFirstFinishAndTheBetterTimeI
     bool badge;
     float best;
     const char* label;
+    const char* difference;  // the label under the best time; empty when hidden
   };
   const std::vector<Case> cases = {
-      {"first finish", 0, 70, true, 70, "70.00<size=20>S"},
-      {"equal time", 60, 60, false, 60, "60.00<size=20>S"},
-      {"better", 60, 50.5f, true, 50.5f, "50.50<size=20>S"},
-      {"slower", 60, 70, false, 60, "60.00<size=20>S"},
+      {"first finish", 0, 70, true, 70, "70.00<size=20>S", ""},
+      {"equal time", 60, 60, false, 60, "60.00<size=20>S", "0.00 vs best"},
+      {"better", 60, 50.5f, true, 50.5f, "50.50<size=20>S", "\u22129.50 vs best"},
+      {"slower", 60, 70, false, 60, "60.00<size=20>S", "+10.00 vs best"},
+      {"as shown: 26.72 against 27.15", 27.146f, 26.724f, true, 26.724f, "26.72<size=20>S", "\u22120.43 vs best"},
   };
+  const engine::Color ahead{0.35f, 0.95f, 0.45f, 1.0f}, behind{1.0f, 0.4f, 0.35f, 1.0f};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MenusGame game([&](engine::PreferenceStore& prefs) {
@@ -145,7 +160,30 @@ TEST(EndOfLevel, TheBadgeMarksAStrictlyBetterTimeOrAFirstFinishAndTheBetterTimeI
     EXPECT_FLOAT_EQ(GameManager::GetBestTimeForLevel(1), c.best);
     EXPECT_FLOAT_EQ(game.prefs->getFloat("Best_1", -1.0f), c.best);
     EXPECT_EQ(game.component<engine::Text>("End Of Level/End Of Level Content/Best").text(), c.label);
+    const auto& difference = game.component<engine::Text>("End Of Level/End Of Level Content/Best Difference");
+    EXPECT_EQ(difference.text(), c.difference);
+    if (c.stored > 0 && c.ride != c.stored) {
+      EXPECT_EQ(difference.getColor(), c.ride < c.stored ? ahead : behind);
+    }
   }
+}
+
+// A second finish after a first one compares with the first, and the first finish of another
+// track shows no difference (none left over from the ride before).
+TEST(EndOfLevel, EachFinishComparesWithTheBestBeforeIt) {
+  MenusGame game;
+  finish(game, 80);
+  const auto& difference = game.component<engine::Text>("End Of Level/End Of Level Content/Best Difference");
+  EXPECT_EQ(difference.text(), "");
+  game.component<EndOfLevel>("End Of Level").PlayAgain();
+  game.frames(3);
+  finish(game, 78.25f);
+  EXPECT_EQ(difference.text(), "\u22121.75 vs best");
+  game.component<EndOfLevel>("End Of Level").NextLevel();
+  game.frames(3);
+  finish(game, 90);
+  EXPECT_EQ(GameManager::currentTrackLoaded, 2);
+  EXPECT_EQ(difference.text(), "");
 }
 
 TEST(EndOfLevel, TheNextLevelButtonShowsOnEveryTrackButTheLast) {
@@ -304,3 +342,102 @@ TEST(DemoController, ShowsItsMainMenuTwoSecondsAfterStartSlidingInFromBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every object of the shipped game scene, and those with a local id by that id.
+void indexObjects(const nlohmann::json& object, std::vector<const nlohmann::json*>& all,
+                  std::map<int, const nlohmann::json*>& byId) {
+  all.push_back(&object);
+  if (object.contains("id")) byId[object["id"].get<int>()] = &object;
+  if (object.contains("children")) {
+    for (const auto& child : object["children"]) indexObjects(child, all, byId);
+  }
+}
+
+float anchoredX(const nlohmann::json& object) {
+  for (const auto& c : object.value("components", nlohmann::json::array())) {
+    if (c["type"] == "RectTransform") return c["fields"]["anchoredPosition"][0].get<float>();
+  }
+  throw std::runtime_error("no rectangle");
+}
+
+}  // namespace
+
+// Star 1 needs the fastest time (star times rise star by star), so a ride earns star 3 first: for
+// the lit stars to fill from the left, star 1 must be drawn rightmost, on the end-of-level menu and
+// on every level-select entry.
+TEST(StarRows, TheStarsAnEarnedTimeLightsFillTheRowFromTheLeft) {
+  const char* source = std::getenv("BK_SOURCE_DIR");
+  std::ifstream in(std::filesystem::path(source ? source : ".") / "content/scenes/game.scene.json");
+  ASSERT_TRUE(in) << "the game scene";
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  std::vector<const nlohmann::json*> all;
+  std::map<int, const nlohmann::json*> byId;
+  for (const auto& object : scene["objects"]) indexObjects(object, all, byId);
+  int rows = 0;
+  for (const nlohmann::json* object : all) {
+    for (const auto& c : object->value("components", nlohmann::json::array())) {
+      if (c["type"] != "RideStars" && c["type"] != "LevelSelectDetails") continue;
+      ++rows;
+      std::vector<float> xs;
+      for (const auto& ref : c["fields"]["stars"]) xs.push_back(anchoredX(*byId.at(ref["ref"].get<int>())));
+      ASSERT_EQ(xs.size(), 3u) << (*object)["name"];
+      // A time that earns k stars lights the last k (stars 3, then 2, then 1): they must be the k leftmost.
+      EXPECT_GT(xs[0], xs[1]) << (*object)["name"];
+      EXPECT_GT(xs[1], xs[2]) << (*object)["name"];
+    }
+  }
+  EXPECT_EQ(rows, 6) << "the end-of-level menu and five level-select entries";
+}
+
+// The shipped settings panel, driven as a keyboard or gamepad player does: "Ghost" sits beside
+// "Sound" (right of it, and next in the tab order), its confirm switches the ghost and keeps the
+// choice at once, and moving down from either leads to the touch-control sets.
+TEST(SettingsPanel, TheGhostSwitchIsReachedAndUsedLikeTheSoundSwitch) {
+  const char* source = std::getenv("BK_SOURCE_DIR");
+  engine::ContentLibrary content((app::registerGameTypes(engine::TypeRegistry::global()),
+                                  std::filesystem::path(source ? source : ".") / "content"));
+  content.loadAssets();
+  engine::Scene scene;
+  content.attach(scene);
+  auto* prefs = scene.services().add(std::make_unique<engine::PreferenceStore>(""));
+  content.loadScene("scenes/game.scene.json", scene);
+  engine::FrameLoop loop(scene);
+  loop.runFrame(0.02);
+  auto find = [&](const std::string& path) -> engine::GameObject& {
+    for (engine::GameObject* root : scene.rootObjects()) {
+      if (engine::Transform* found = root->transform().find(path)) return found->gameObject();
+    }
+    throw std::runtime_error("no object " + path);
+  };
+  const std::string panel = "Main Menu/Settings/";
+  find(panel.substr(0, panel.size() - 1)).getComponent<Settings>()->OpenSettings();
+  loop.runFrame(0.02);
+  auto* sound = find(panel + "Sound").getComponent<engine::Toggle>();
+  auto* ghost = find(panel + "Ghost").getComponent<engine::Toggle>();
+  ASSERT_TRUE(sound && ghost);
+  EXPECT_TRUE(ghost->isOn()) << "on by default";
+  engine::UiSystem& ui = engine::UiSystem::ensure(scene);
+  for (const auto move : {engine::NavigationMove::Right, engine::NavigationMove::Next}) {
+    ui.setFocus(sound);
+    ui.navigate(move);
+    EXPECT_EQ(ui.focused(), ghost);
+  }
+  ui.navigate(engine::NavigationMove::Left);
+  EXPECT_EQ(ui.focused(), sound);
+  for (engine::Toggle* from : {sound, ghost}) {
+    ui.setFocus(from);
+    ui.navigate(engine::NavigationMove::Down);
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->gameObject().name().rfind("Controls ", 0), 0u)
+        << "down from " << from->gameObject().name() << " to the touch-control sets, not "
+        << ui.focused()->gameObject().name();
+    ui.navigate(engine::NavigationMove::Up);
+    EXPECT_EQ(ui.focused(), from) << "and back up";
+  }
+  ui.setFocus(ghost);
+  EXPECT_TRUE(ui.submit());
+  EXPECT_FALSE(ghost->isOn());
+  EXPECT_EQ(prefs->getInt("Ghost", -1), 0);
+}
