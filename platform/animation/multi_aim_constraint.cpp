@@ -5,6 +5,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/animation/world_pose.h"
 #include "platform/math/angles.h"
 #include "platform/math/slerp.h"
 #include "platform/math/vectors.h"
@@ -67,7 +68,7 @@ void MultiAimConstraint::evaluate() {
       aimed = glm::rotation(boneUp / boneUpLength, wantedUp / wantedUpLength) * aimed;
   }
   aimed = glm::normalize(aimed);
-  bone.setRotation(weight() >= 1.0f ? aimed : slerp(animated, aimed, weight()));
+  setWorldRotation(bone, weight() >= 1.0f ? aimed : slerp(animated, aimed, weight()));
 }
 
 }  // namespace engine

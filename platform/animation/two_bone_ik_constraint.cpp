@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/world_pose.h"
 #include "platform/math/angles.h"
 #include "platform/math/slerp.h"
 #include "platform/math/vectors.h"
@@ -128,8 +129,8 @@ void TwoBoneIKConstraint::evaluate() {
   a.setLocalRotation(w < 1.0f ? slerp(rootLocal, rootSolved, w) : rootSolved);
   b.setLocalRotation(w < 1.0f ? slerp(midLocal, midSolved, w) : midSolved);
   const float rotationShare = w * std::clamp(targetRotationWeight, 0.0f, 1.0f);
-  if (rotationShare >= 1.0f) c.setRotation(target->rotation());
-  else if (rotationShare > 0.0f) c.setRotation(slerp(c.rotation(), target->rotation(), rotationShare));
+  if (rotationShare >= 1.0f) setWorldRotation(c, target->rotation());
+  else if (rotationShare > 0.0f) setWorldRotation(c, slerp(c.rotation(), target->rotation(), rotationShare));
 }
 
 }  // namespace engine

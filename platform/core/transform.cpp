@@ -50,17 +50,6 @@ Vec3 affinePoint(const Mat4& m, const Vec3& p) {
   return (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y) + (Vec3(m[2]) * p.z + Vec3(m[3]));
 }
 
-// The inverse of an affine matrix: the inverse of its 3x3 part, and the translation taken back
-// through it. A third of the work of a general 4x4 inverse.
-Mat4 affineInverse(const Mat4& m) {
-  const glm::mat3 inverse = glm::inverse(glm::mat3(m));
-  return Mat4(Vec4(inverse[0], 0.0f), Vec4(inverse[1], 0.0f), Vec4(inverse[2], 0.0f),
-              Vec4(-(inverse * Vec3(m[3])), 1.0f));
-}
-
-// The world rotations are unit quaternions, so the conjugate is their inverse.
-Quat inverseOfUnit(const Quat& q) { return glm::conjugate(q); }
-
 }  // namespace
 
 const Mat4& Transform::cachedLocalToWorld() const {
@@ -111,18 +100,18 @@ void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(from
 
 Mat4 Transform::localToWorldMatrix() const { return cachedLocalToWorld(); }
 
-Mat4 Transform::worldToLocalMatrix() const { return affineInverse(cachedLocalToWorld()); }
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(cachedLocalToWorld()); }
 
 Vec3 Transform::position() const {
   return parent_ ? affinePoint(parent_->cachedLocalToWorld(), localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(const Vec3& position) {
-  setLocalPosition(parent_ ? affinePoint(parent_->worldToLocalMatrix(), position) : position);
+  setLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(position, 1.0f)) : position);
 }
 
 void Transform::setRotation(const Quat& rotation) {
-  setLocalRotation(parent_ ? inverseOfUnit(parent_->cachedRotation()) * rotation : rotation);
+  setLocalRotation(parent_ ? glm::inverse(parent_->cachedRotation()) * rotation : rotation);
 }
 
 void Transform::setPositionAndRotation(const Vec3& position, const Quat& rotation) {
@@ -141,12 +130,14 @@ Vec3 Transform::up() const { return cachedRotation() * kUp; }
 Vec3 Transform::transformDirection(const Vec3& direction) const { return cachedRotation() * direction; }
 
 Vec3 Transform::inverseTransformDirection(const Vec3& direction) const {
-  return inverseOfUnit(cachedRotation()) * direction;
+  return glm::inverse(cachedRotation()) * direction;
 }
 
 Vec3 Transform::transformPoint(const Vec3& point) const { return affinePoint(cachedLocalToWorld(), point); }
 
-Vec3 Transform::inverseTransformPoint(const Vec3& point) const { return affinePoint(worldToLocalMatrix(), point); }
+Vec3 Transform::inverseTransformPoint(const Vec3& point) const {
+  return Vec3(worldToLocalMatrix() * Vec4(point, 1.0f));
+}
 
 Vec3 Transform::transformVector(const Vec3& vector) const { return glm::mat3(cachedLocalToWorld()) * vector; }
 
