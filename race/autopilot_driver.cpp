@@ -79,8 +79,9 @@ float Driver::plannedSpeed(float from) const {
   float speed = settings_.topSpeed;
   for (float d = 0.0f; d <= settings_.planDistance; d += kBendSampleStep) {
     const float s = from + d;
-    const float turn = wrapAngle(heading(pointAt(s + 2.0f * kBendSampleStep) - pointAt(s)) -
-                                 heading(pointAt(s) - pointAt(s - 2.0f * kBendSampleStep)));
+    const engine::Vec3 here = pointAt(s);
+    const float turn = wrapAngle(heading(pointAt(s + 2.0f * kBendSampleStep) - here) -
+                                 heading(here - pointAt(s - 2.0f * kBendSampleStep)));
     const float curvature = std::abs(turn) / (2.0f * kBendSampleStep);
     if (curvature < 1e-4f) continue;
     const float bendSpeed =

@@ -26,6 +26,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
+  // Whether it is on an object yet (gameObject() and scene() need one).
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   Scene& scene() const;
 

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -12,6 +14,20 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// The component as a T, or nullptr. The per-frame searches of the scene test thousands of
+// components a frame: for a final T, comparing the dynamic type is exact and far cheaper than a
+// dynamic_cast, which walks the class hierarchy.
+template <class T>
+T* componentAs(Component* component) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -49,14 +65,14 @@ class GameObject final : public Object {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->isAlive()) return typed;
+      if (auto* typed = detail::componentAs<T>(c.get()); typed && c->isAlive()) return typed;
     }
     return nullptr;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && c->isAlive()) out.push_back(typed);
+      if (auto* typed = detail::componentAs<T>(c.get()); typed && c->isAlive()) out.push_back(typed);
     }
   }
   // On this object or its descendants, depth first; inactive objects are skipped unless asked for.
@@ -69,6 +85,8 @@ class GameObject final : public Object {
   T* getComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Place in the scene's creation order: the order of the scene's searches (findObjectsOfType).
+  unsigned long long creationIndex() const { return creationIndex_; }
 
  private:
   friend class Scene;
@@ -79,6 +97,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   Transform* transform_ = nullptr;  // also components_[0]
+  unsigned long long creationIndex_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

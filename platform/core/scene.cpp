@@ -55,6 +55,7 @@ void Scene::removeSystem(FrameSystem& system) {
 GameObject& Scene::createObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
+  object.creationIndex_ = nextObjectIndex_++;
   registerComponent(object.transform());
   if (parent) object.transform().setParent(parent, false);
   return object;

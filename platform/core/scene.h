@@ -75,6 +75,9 @@ class Scene {
   // Live objects without a parent, in creation order.
   std::vector<GameObject*> rootObjects() const;
   int objectCount() const;
+  // Components made so far, transforms included. A search for components of one type may keep its
+  // result while this stands still (destroyed ones read as empty through their references).
+  unsigned long long componentsMade() const { return nextSequence_ - 1; }
   // Live components of live objects, each object's transform included.
   int componentCount() const;
 
@@ -133,6 +136,7 @@ class Scene {
   int openBatches_ = 0;
   bool startsPending_ = false;  // a component was enabled since the last scan for starts
   unsigned long long nextSequence_ = 1;
+  unsigned long long nextObjectIndex_ = 0;  // GameObject::creationIndex of the next object
 };
 
 }  // namespace engine

@@ -115,8 +115,17 @@ TypeInfo& TypeRegistry::entry(const NewType& added) {
                         demangledName(*added.base) + " is not registered yet");
     }
   }
-  auto info = std::make_unique<TypeInfo>(TypeInfo{
-      added.name, added.type, base, false, {}, {}, {}, added.throwNull, added.isInstance, added.isBaseOfClass});
+  auto info = std::make_unique<TypeInfo>(TypeInfo{added.name,
+                                                  added.type,
+                                                  base,
+                                                  false,
+                                                  {},
+                                                  {},
+                                                  {},
+                                                  added.throwNull,
+                                                  added.isInstance,
+                                                  added.isBaseOfClass,
+                                                  added.pointerType});
   checkChain(*info);
   TypeInfo* raw = info.get();
   byName_[added.name] = std::move(info);
@@ -126,16 +135,33 @@ TypeInfo& TypeRegistry::entry(const NewType& added) {
   return *raw;
 }
 
+namespace {
+
+// Whether `derived`'s class is `base`'s or derives from it. Throwing the derived class's null
+// pointer and catching it as the base's answers that with any C++ library, but a throw costs
+// microseconds and the registry asks it of every pair of types when the program starts; with
+// libstdc++ the catch clause's own test answers it without the throw.
+bool derivesFrom(const TypeInfo& derived, const TypeInfo& base) {
+#if defined(__GLIBCXX__)
+  void* thrown = nullptr;
+  return base.pointerType->__do_catch(derived.pointerType, &thrown, 1);
+#else
+  return base.isBaseOfClass(derived.throwNull);
+#endif
+}
+
+}  // namespace
+
 // A registered type that is a C++ base of the new one must be in its chain, and the new type must
 // be in the chain of every registered type derived from it; otherwise lookups through the chain
 // would depend on which of the two was registered first.
 void TypeRegistry::checkChain(const TypeInfo& info) const {
   for (const auto& [name, other] : byName_) {
-    if (other->isBaseOfClass(info.throwNull) && !info.isA(*other)) {
+    if (derivesFrom(info, *other) && !info.isA(*other)) {
       throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name +
                         "\": it derives from \"" + name + "\", which is missing from its registered bases");
     }
-    if (info.isBaseOfClass(other->throwNull)) {
+    if (derivesFrom(*other, info)) {
       throw EngineError("Cannot register " + demangledName(info.type) + " as \"" + info.name + "\": \"" + name +
                         "\" derives from it and was registered first; register bases before the types built on them");
     }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct TypeInfo {
   bool (*isInstance)(const Object* object) = nullptr;
   // Whether the class whose null pointer `throwNull` throws is this type or derives from it.
   bool (*isBaseOfClass)(void (*throwNull)()) = nullptr;
+  const std::type_info* pointerType = nullptr;  // typeid of a pointer to this type
 
   // The field named `name` on this type or a registered base; nullptr if none.
   const FieldInfo* findField(std::string_view name) const;
@@ -182,8 +184,13 @@ class TypeRegistry {
   Builder<T> add(std::string name) {
     static_assert(std::is_base_of_v<Object, T>, "registered types are Objects");
     static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, "Base must be a base class of T");
-    NewType added{std::type_index(typeid(T)), std::move(name),          &throwNullOf<T>,
-                  &detail::acceptsObject<T>,  &detail::acceptsClass<T>, std::is_void_v<Base> ? nullptr : &typeid(Base)};
+    NewType added{std::type_index(typeid(T)),
+                  std::move(name),
+                  &throwNullOf<T>,
+                  &detail::acceptsObject<T>,
+                  &detail::acceptsClass<T>,
+                  std::is_void_v<Base> ? nullptr : &typeid(Base),
+                  &typeid(T*)};
     TypeInfo& info = entry(added);
     info.isComponent = std::is_base_of_v<Component, T>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
@@ -246,6 +253,7 @@ class TypeRegistry {
     bool (*isInstance)(const Object*);
     bool (*isBaseOfClass)(void (*)());
     const std::type_info* base;  // nullptr: no base
+    const std::type_info* pointerType;
   };
   TypeInfo& entry(const NewType& added);
   void checkChain(const TypeInfo& info) const;

@@ -41,14 +41,28 @@ bool WorldFloor::kept(const Rigidbody& body) const {
   return false;
 }
 
+void WorldFloor::refreshKnownBodies() {
+  if (knownAt_ == scene_.componentsMade()) return;
+  found_.clear();
+  scene_.findObjectsOfType(found_, true);
+  knownBodies_.assign(found_.begin(), found_.end());
+  knownAt_ = scene_.componentsMade();
+}
+
 void WorldFloor::physicsStep(float) {
+  refreshKnownBodies();
+  // What a search of the active objects would find now, in the same order.
   bodies_.clear();
-  scene_.findObjectsOfType(bodies_);
+  for (const Ref<Rigidbody>& known : knownBodies_) {
+    if (Rigidbody* body = known.get(); body && body->isAlive() && body->gameObject().activeInHierarchy())
+      bodies_.push_back(body);
+  }
   for (Rigidbody* body : bodies_) {
     // A destroyed object's children are found no more, so each object is removed (and logged) once.
-    if (!body->isAlive() || kept(*body)) continue;
+    // The height first: asking whether a body is kept compares tags up its hierarchy.
+    if (!body->isAlive()) continue;
     const float y = body->transform().position().y;
-    if (!(y < height_)) continue;
+    if (!(y < height_) || kept(*body)) continue;
     std::ostringstream line;
     line << "'" << body->gameObject().name() << "' fell below the world floor (y = " << height_ << " m); removed it";
     Log::warning(line.str());

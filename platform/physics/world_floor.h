@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/object.h"
 
 namespace engine {
 
@@ -40,10 +41,17 @@ class WorldFloor final : public FrameSystem {
 
  private:
   bool kept(const Rigidbody& body) const;
+  void refreshKnownBodies();
 
   Scene& scene_;
   float height_;
   std::vector<std::string> keptTags_;
+  // Every rigid body of the scene, on active objects or not, in the scene's order, as of the
+  // scene's component count `knownAt_`: searching the whole scene every step costs more than the
+  // physics of a small world.
+  std::vector<Ref<Rigidbody>> knownBodies_;
+  unsigned long long knownAt_ = 0;
+  std::vector<Rigidbody*> found_;   // scratch of the search
   std::vector<Rigidbody*> bodies_;  // reused every step
 };
 

@@ -48,7 +48,7 @@ void Canvas::awake() { rectTransformOf(*this); }
 
 void Canvas::onEnable() {
   // A canvas needs the UI system to be drawn and to receive pointers.
-  UiSystem::ensure(scene());
+  UiSystem::ensure(scene()).noteCanvas(*this);
   if (isRoot()) fitToScreen(screenWidth(scene()), screenHeight(scene()), Display::ensure(scene()).safeArea);
 }
 

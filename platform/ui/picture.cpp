@@ -17,7 +17,9 @@ namespace {
 
 // Fills a white picture whose alpha comes from a signed distance (pixels, negative inside),
 // sampled at pixel centres; one pixel of ramp gives the antialiased edge.
-Sprite fromDistance(int width, int height, const std::function<float(Vec2)>& distance) {
+// A template, so that the distance is inlined into the loop over the pixels.
+template <class Distance>
+Sprite fromDistance(int width, int height, const Distance& distance) {
   auto picture = std::make_shared<Picture>();
   picture->width = std::max(width, 1);
   picture->height = std::max(height, 1);
@@ -28,7 +30,7 @@ Sprite fromDistance(int width, int height, const std::function<float(Vec2)>& dis
       const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
       uint8_t* p = &picture->rgba[(static_cast<std::size_t>(y) * picture->width + x) * 4];
       p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+      p[3] = unitToByte(alpha);
     }
   }
   return picture;

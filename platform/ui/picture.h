@@ -29,6 +29,14 @@ Sprite makePadlock(int size);
 // A filled disc.
 Sprite makeDisc(int size);
 
+// A colour channel of 0 to 1 as a byte, rounded half away from zero as std::lround rounds, without
+// its library call: generated pictures convert every channel of every pixel.
+inline uint8_t unitToByte(float unit) {
+  const float scaled = unit * 255.0f;
+  const int whole = static_cast<int>(scaled);
+  return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
 // A PNG (or other stb_image format) file; nullptr and `error` set when it cannot be read.
 Sprite loadPicture(const std::string& path, std::string& error);
 

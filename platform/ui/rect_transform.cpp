@@ -29,8 +29,7 @@ RectTransform* RectTransform::parentRect() const {
 
 Vec2 RectTransform::size() const {
   const RectTransform* parent = parentRect();
-  const Vec2 parentSize = parent ? parent->size() : Vec2(0.0f);
-  return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return sizeIn(parent ? parent->size() : Vec2(0.0f));
 }
 
 void RectTransform::setSize(Vec2 size) {
@@ -47,8 +46,13 @@ Rect RectTransform::rect() const {
 // Where the pivot sits, in the parent's space, when the anchored position is zero.
 Vec2 RectTransform::anchorReference() const {
   const RectTransform* parent = parentRect();
+  return anchorReference(parent, parent ? parent->size() : Vec2(0.0f));
+}
+
+Vec2 RectTransform::anchorReference(const RectTransform* parent, Vec2 parentSize) const {
   if (!parent) return Vec2(0.0f);
-  const Rect parentRectangle = parent->rect();
+  const Rect parentRectangle{-parent->pivot_.x * parentSize.x, -parent->pivot_.y * parentSize.y, parentSize.x,
+                             parentSize.y};
   const Vec2 anchorBoxMin = parentRectangle.min() + anchorMin_ * parentRectangle.size();
   const Vec2 anchorBoxMax = parentRectangle.min() + anchorMax_ * parentRectangle.size();
   return anchorBoxMin + (anchorBoxMax - anchorBoxMin) * pivot_;
@@ -72,7 +76,12 @@ Vec3 RectTransform::localPosition() const { return transform().localPosition(); 
 void RectTransform::setLocalPosition(const Vec3& position) { transform().setLocalPosition(position); }
 
 void RectTransform::keepAnchoredPositionOnResize() {
-  const Vec2 reference = anchorReference();
+  const RectTransform* parent = parentRect();
+  keepAnchoredPositionOnResize(parent, parent ? parent->size() : Vec2(0.0f));
+}
+
+void RectTransform::keepAnchoredPositionOnResize(const RectTransform* parent, Vec2 parentSize) {
+  const Vec2 reference = anchorReference(parent, parentSize);
   if (haveAnchorReference_ && reference != lastAnchorReference_) {
     const Vec2 shift = reference - lastAnchorReference_;
     const Vec3 local = transform().localPosition();

@@ -45,6 +45,8 @@ class RectTransform final : public Component {
   void setSizeDelta(Vec2 size) { sizeDelta_ = size; }
   // Width and height (canvas units).
   Vec2 size() const;
+  // Width and height inside a parent rectangle of that size (canvas units).
+  Vec2 sizeIn(Vec2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
   // Sets the size by adjusting sizeDelta for the current anchors and parent.
   void setSize(Vec2 size);
 
@@ -72,11 +74,15 @@ class RectTransform final : public Component {
   // Layout pass (run by the UI system, parents first): re-applies the anchored position when the
   // parent's size has changed since the last pass.
   void keepAnchoredPositionOnResize();
+  // The same, for a pass that walks down the hierarchy and so knows the parent (parentRect()) and
+  // its size already: each rectangle costs the same whatever its depth.
+  void keepAnchoredPositionOnResize(const RectTransform* parent, Vec2 parentSize);
 
   void awake() override;
 
  private:
   Vec2 anchorReference() const;
+  Vec2 anchorReference(const RectTransform* parent, Vec2 parentSize) const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

@@ -26,14 +26,30 @@ std::vector<Vec2> smoothCurve(const std::vector<Vec2>& points, int stepsPerSpan)
   return curve;
 }
 
-float distanceToCurve(Vec2 p, const std::vector<Vec2>& curve) {
-  float best = 1e30f;
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+  return glm::length(p - (a + ab * t));
+}
+
+// Each pixel centre's distance to the curve, where it is below `reach`; farther pixels read
+// `reach` or more. Only the pixels around each segment are measured against it: a map is
+// hundreds of pixels square and its curve hundreds of segments long.
+std::vector<float> distancesToCurve(const std::vector<Vec2>& curve, int size, float reach) {
+  std::vector<float> distance(static_cast<std::size_t>(size) * size, 1e30f);
   for (std::size_t i = 1; i < curve.size(); ++i) {
-    const Vec2 a = curve[i - 1], ab = curve[i] - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(p - (a + ab * t)));
+    const Vec2 a = curve[i - 1], b = curve[i];
+    const Vec2 low = glm::min(a, b) - Vec2(reach + 1.0f), high = glm::max(a, b) + Vec2(reach + 1.0f);
+    const int x0 = std::max(0, static_cast<int>(std::floor(low.x))), x1 = std::min(size - 1, static_cast<int>(high.x));
+    const int y0 = std::max(0, static_cast<int>(std::floor(low.y))), y1 = std::min(size - 1, static_cast<int>(high.y));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        float& best = distance[static_cast<std::size_t>(y) * size + x];
+        best = std::min(best, distanceToSegment(Vec2(x + 0.5f, y + 0.5f), a, b));
+      }
+    }
   }
-  return best;
+  return distance;
 }
 
 // The curve in picture pixels, fitted inside a margin with its aspect kept.
@@ -67,6 +83,9 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
   const float halfWidth = static_cast<float>(size) * 0.03f;
   const float marker = static_cast<float>(size) * 0.06f;
   const float corner = static_cast<float>(size) * 0.08f;
+  // Beyond the verge's outer edge the road paints nothing.
+  const std::vector<float> roadDistance =
+      road.empty() ? std::vector<float>{} : distancesToCurve(road, size, halfWidth + 1.5f);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const Vec2 p(x + 0.5f, y + 0.5f);
@@ -77,7 +96,7 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
       const float box = glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - corner;
       c.w = std::clamp(0.5f - box, 0.0f, 1.0f) * landColor.w;
       if (!road.empty()) {
-        const float d = distanceToCurve(p, road);
+        const float d = roadDistance[static_cast<std::size_t>(y) * size + x];
         c = over(c, Vec3(0.96f), halfWidth + 1.5f - d);                // white verge
         c = over(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
         const float start = glm::length(p - road.front()), finish = glm::length(p - road.back());
@@ -88,7 +107,7 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
         c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), marker + 0.5f - finish);
       }
       uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+      for (int k = 0; k < 4; ++k) out[k] = unitToByte(std::clamp(c[k], 0.0f, 1.0f));
     }
   }
   return picture;

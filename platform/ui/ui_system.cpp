@@ -108,24 +108,47 @@ UiSystem& UiSystem::ensure(Scene& scene) {
 
 // --- Layout --------------------------------------------------------------------------------------
 
+void UiSystem::noteCanvas(Canvas& canvas) {
+  for (const Ref<Canvas>& known : knownCanvases_) {
+    if (known.get() == &canvas) return;
+  }
+  knownCanvases_.emplace_back(canvas);
+}
+
+namespace {
+// Drawn first: the lower sorting order, then the object made first (the scene's search order).
+bool drawnBefore(const Canvas& a, const Canvas& b) {
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+  return a.gameObject().creationIndex() < b.gameObject().creationIndex();
+}
+}  // namespace
+
 void UiSystem::collectCanvases() {
+  std::erase_if(knownCanvases_, [](const Ref<Canvas>& c) { return !c.get() || !c->isAlive(); });
   canvases_.clear();
-  scene_.findObjectsOfType<Canvas>(canvases_);
-  std::erase_if(canvases_, [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRoot(); });
-  // A stable insertion sort: the few canvases keep their hierarchy order within one sorting order,
-  // and unlike std::stable_sort it needs no buffer, so a frame allocates nothing here.
+  for (const Ref<Canvas>& known : knownCanvases_) {
+    if (known->isActiveAndEnabled() && known->isRoot()) canvases_.push_back(known.get());
+  }
+  // An insertion sort: the few canvases are mostly in order already, and unlike std::sort's
+  // fallbacks it needs no buffer, so a frame allocates nothing here.
   for (std::size_t i = 1; i < canvases_.size(); ++i) {
     Canvas* canvas = canvases_[i];
     std::size_t j = i;
-    for (; j > 0 && canvases_[j - 1]->sortingOrder > canvas->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    for (; j > 0 && drawnBefore(*canvas, *canvases_[j - 1]); --j) canvases_[j] = canvases_[j - 1];
     canvases_[j] = canvas;
   }
 }
 
 namespace {
-void keepAnchors(Transform& t) {
-  if (auto* rect = t.gameObject().getComponent<RectTransform>()) rect->keepAnchoredPositionOnResize();
-  for (Transform* child : t.children()) keepAnchors(*child);
+// Parents first, handing each child its nearest rectangle above and that one's size: the pass
+// moves positions only, so the sizes it hands down stay true while it runs.
+void keepAnchors(Transform& t, const RectTransform* parent, Vec2 parentSize) {
+  if (auto* rect = t.gameObject().getComponent<RectTransform>()) {
+    rect->keepAnchoredPositionOnResize(parent, parentSize);
+    parent = rect;
+    parentSize = rect->sizeIn(parentSize);
+  }
+  for (Transform* child : t.children()) keepAnchors(*child, parent, parentSize);
 }
 }  // namespace
 
@@ -134,7 +157,9 @@ void UiSystem::updateLayout() {
   const Display& surface = Display::ensure(scene_);
   for (Canvas* canvas : canvases_) {
     canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
-    for (Transform* child : canvas->transform().children()) keepAnchors(*child);
+    const RectTransform* top = canvas->gameObject().getComponentInParent<RectTransform>();
+    const Vec2 topSize = top ? top->size() : Vec2(0.0f);
+    for (Transform* child : canvas->transform().children()) keepAnchors(*child, top, topSize);
   }
 }
 

@@ -95,6 +95,9 @@ class UiSystem final : public FrameSystem {
 
   // Fits root canvases to the screen and keeps anchored positions of resized parents.
   void updateLayout();
+  // Called by every canvas as it is enabled: the canvases the layout and input passes look at,
+  // so that they need not search the whole scene every frame. Adding one twice keeps one.
+  void noteCanvas(Canvas& canvas);
   // The draw data of the last frame (also built headless on request, for checks).
   const UiDrawList& buildDrawList();
 
@@ -129,7 +132,8 @@ class UiSystem final : public FrameSystem {
   bool rendererFailed_ = false;
   int listenerId_ = 0;
   std::vector<Pointer> pointers_;
-  std::vector<Canvas*> canvases_;   // sorted bottom to top
+  std::vector<Ref<Canvas>> knownCanvases_;  // every canvas ever enabled and not destroyed
+  std::vector<Canvas*> canvases_;           // the shown root ones, sorted bottom to top
   std::vector<Graphic*> graphics_;  // scratch, drawing order
   Ref<Selectable> focused_;
   UiDrawList drawList_;

@@ -14,6 +14,7 @@
 #include "platform/ui/counter_label.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/picture_cache.h"
 #include "platform/ui/picture_description.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -98,11 +99,15 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("modal", &Canvas::modal)
       .field("worldCamera", &Canvas::worldCamera);
   registry.add<Graphic>("Graphic").field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);
-  // The picture is generated when its description is set; the image keeps only the picture.
+  // The picture is generated when its description is set (once per scene for each description);
+  // the image keeps only the picture.
   registry.add<Image, Graphic>("Image")
       .property(
           "picture", [](const Image&) { return PictureDescription{}; },
-          [](Image& i, const PictureDescription& d) { i.setSprite(buildPicture(d)); }, pictureDescriptionProblem)
+          [](Image& i, const PictureDescription& d) {
+            i.setSprite(i.attached() ? PictureCache::ensure(i.scene()).picture(d) : buildPicture(d));
+          },
+          pictureDescriptionProblem)
       .field("preserveAspect", &Image::preserveAspect)
       .field("sliceBorder", &Image::sliceBorder);
   registry.add<Text, Graphic>("Text")

@@ -53,3 +53,30 @@ TEST_F(PhysicsFixture, WhatFallsBelowTheWorldFloorIsRemovedWithOneLine) {
   EXPECT_LT(bike.transform().position().y, -20.0f);
   EXPECT_THROW(floor.setHeight(std::numeric_limits<float>::quiet_NaN()), engine::EngineError);
 }
+
+// The floor keeps the scene's bodies between steps: bodies made, shown or destroyed after its first
+// step are seen as a search of the scene would see them.
+TEST_F(PhysicsFixture, TheWorldFloorSeesBodiesMadeAfterItsFirstStep) {
+  engine::WorldFloor& floor = engine::WorldFloor::ensure(scene);
+  floor.setHeight(-20.0f);
+  floor.physicsStep(engine::kFixedStepSeconds);  // nothing yet
+  engine::LogCapture log;
+  engine::Rigidbody& first = cube({0.0f, -30.0f, 0.0f});
+  first.gameObject().setName("First");
+  engine::GameObject& holder = scene.createObject("Holder");
+  holder.setActive(false);
+  engine::Rigidbody& hidden = cube({5.0f, -30.0f, 0.0f});
+  hidden.transform().setParent(&holder.transform());
+  hidden.gameObject().setName("Hidden");
+  engine::Rigidbody& gone = cube({10.0f, -30.0f, 0.0f});
+  scene.destroy(gone.gameObject());
+  floor.physicsStep(engine::kFixedStepSeconds);
+  EXPECT_FALSE(first.isAlive());
+  EXPECT_TRUE(hidden.isAlive()) << "an inactive object is not searched";
+  EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
+  holder.setActive(true);  // no component made: the floor's list stands, the object is seen now
+  floor.physicsStep(engine::kFixedStepSeconds);
+  EXPECT_FALSE(hidden.isAlive());
+  EXPECT_EQ(log.count(engine::LogLevel::Warning, "'Hidden' fell below the world floor"), 1);
+  EXPECT_EQ(log.count(engine::LogLevel::Warning), 2);
+}

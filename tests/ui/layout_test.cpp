@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/errors.h"
 #include "platform/core/window_events.h"
+#include "platform/ui/picture_cache.h"
 #include "platform/ui/screen.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -68,6 +70,71 @@ TEST(RectLayout, StretchedAnchorsFollowTheParentAndLocalPositionMovesTheWidget) 
   EXPECT_EQ(local, Vec2(10, 30));
 }
 
+// The layout pass hands each rectangle its parent's size on the way down; objects without a
+// rectangle in between pass their parent's on.
+TEST(RectLayout, NestedWidgetsKeepTheirAnchorsThroughObjectsWithoutARectangle) {
+  UiFixture ui;
+  engine::GameObject& frame = ui.panel("Frame", {0, 0}, {0, 0});
+  auto& frameRect = *frame.getComponent<engine::RectTransform>();
+  frameRect.setAnchors({0, 0}, {1, 1});
+  frameRect.setSizeDelta({-40, -40});                                              // the screen less 20 a side
+  engine::GameObject& group = ui.scene.createObject("Group", &frame.transform());  // no rectangle
+  engine::GameObject& badge = ui.panel("Badge", {0, 0}, {50, 20}, &group.transform());
+  auto& rect = *badge.getComponent<engine::RectTransform>();
+  rect.setAnchors({1, 0}, {1, 0});
+  rect.setPivot({1, 0});
+  rect.setAnchoredPosition({-5, 5});
+  ui.ui().updateLayout();
+  for (Vec2 screenSize : {Vec2(1280, 720), Vec2(1920, 1080), Vec2(1000, 720)}) {
+    engine::Display::ensure(ui.scene).widthPixels = static_cast<int>(screenSize.x);
+    engine::Display::ensure(ui.scene).heightPixels = static_cast<int>(screenSize.y);
+    ui.ui().updateLayout();
+    EXPECT_EQ(rect.anchoredPosition(), Vec2(-5, 5)) << screenSize.x;
+    engine::Vec3 corners[4];
+    rect.worldCorners(corners);
+    const float scale = ui.canvas->scaleFactor();
+    EXPECT_NEAR(corners[3].x, screenSize.x - 25.0f * scale, 1e-2f) << screenSize.x;  // lower right corner
+    EXPECT_NEAR(corners[3].y, 25.0f * scale, 1e-2f) << screenSize.x;
+  }
+}
+
+// Canvases are drawn by sorting order, then in the order they were made, whatever the order in
+// which they were shown; destroyed and hidden ones are not drawn.
+TEST(DrawList, CanvasesDrawBySortingOrderThenCreation) {
+  UiFixture ui;  // its canvas: made first, order 0
+  auto canvasWithPanel = [&](const std::string& name, int order) -> engine::GameObject& {
+    engine::GameObject& root = ui.scene.createObject(name);
+    root.setActive(false);
+    root.addComponent<engine::Canvas>().sortingOrder = order;
+    engine::GameObject& panel = ui.scene.createObject(name + " Panel", &root.transform());
+    panel.addComponent<engine::Image>();
+    return root;
+  };
+  engine::GameObject& late = canvasWithPanel("Late", 0);
+  engine::GameObject& top = canvasWithPanel("Top", 5);
+  engine::GameObject& early = canvasWithPanel("Early", 0);
+  ui.panel("Base Panel", {0, 0}, {10, 10});
+  // Shown in another order than made.
+  for (engine::GameObject* shown : {&early, &top, &late}) shown->setActive(true);
+  // Each panel its own picture, so that the draw list's runs tell the canvases apart.
+  std::vector<engine::Sprite> pictures;
+  for (const char* name : {"Base Panel", "Late Panel", "Top Panel", "Early Panel"}) {
+    pictures.push_back(engine::makeDisc(4 + static_cast<int>(pictures.size())));
+    ui.scene.find(name)->getComponent<engine::Image>()->sprite = pictures.back();
+  }
+  auto order = [&] {
+    std::vector<engine::Sprite> textures;
+    for (const auto& run : ui.ui().buildDrawList().runs()) textures.push_back(run.texture);
+    return textures;
+  };
+  EXPECT_EQ(order(), (std::vector<engine::Sprite>{pictures[0], pictures[1], pictures[3], pictures[2]}));
+  late.setActive(false);
+  ui.scene.destroy(top);
+  EXPECT_EQ(order(), (std::vector<engine::Sprite>{pictures[0], pictures[3]}));
+  late.setActive(true);
+  EXPECT_EQ(order(), (std::vector<engine::Sprite>{pictures[0], pictures[1], pictures[3]}));
+}
+
 TEST(DrawList, ImagesAndTextBecomeQuadsInDrawingOrder) {
   UiFixture ui;
   engine::GameObject& back = ui.panel("Back", {0, 0}, {200, 100});
@@ -98,6 +165,28 @@ TEST(Pictures, GeneratedShapesHaveTheirMaskWhereExpected) {
   EXPECT_EQ(alphaAt(lock, 32, 10), 255);  // body
   EXPECT_EQ(alphaAt(lock, 32, 20), 0);    // key hole
   EXPECT_EQ(alphaAt(lock, 32, 45), 0);    // inside the shackle
+}
+
+// Images given the same description share one picture; any other parameter makes another.
+TEST(Pictures, AScenesImagesShareThePictureOfOneDescription) {
+  UiFixture ui;
+  engine::PictureCache& cache = engine::PictureCache::ensure(ui.scene);
+  EXPECT_EQ(&engine::PictureCache::ensure(ui.scene), &cache);
+  engine::PictureDescription star;
+  star.kind = "star";
+  const engine::Sprite first = cache.picture(star);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(cache.picture(star), first);
+  EXPECT_EQ(first->rgba, engine::makeStar(64, 5, 0.45f)->rgba);
+  engine::PictureDescription other = star;
+  other.innerRatio = 0.5f;
+  EXPECT_NE(cache.picture(other), first);
+  other = star;
+  other.width = 10;  // not read by a star, yet a different description
+  EXPECT_NE(cache.picture(other), first);
+  engine::PictureDescription broken;
+  broken.kind = "triangle";
+  EXPECT_THROW(cache.picture(broken), engine::EngineError);
 }
 
 }  // namespace
