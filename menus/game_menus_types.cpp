@@ -69,7 +69,7 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .method("PlayAgain", &EndOfLevel::PlayAgain)
       .method("NextLevel", &EndOfLevel::NextLevel);
   registry.add<RideStars>("RideStars").field("time", &RideStars::time).field("stars", &RideStars::stars);
-  registry.add<BackKey>("BackKey").field("Response", &BackKey::Response);
+  registry.add<BackKey>("BackKey").field("Response", &BackKey::Response).field("gamepadB", &BackKey::gamepadB);
   registry.add<FocusPause>("FocusPause").field("Response", &FocusPause::Response);
   registry.add<DemoMainMenu, Menu>("DemoMainMenu");
   registry.add<Vorlo::Menus::Demo::GameController>("GameController")

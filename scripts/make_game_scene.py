@@ -113,9 +113,12 @@ def menu(name, mtype, tag, content, fields=None, mid=None):
             "children": [{"name": name + " Content", "components": [rect(stretch=True)], "children": content}]}
 
 
-def back_key(target, method):
-    return {"name": "Back Key", "components": [{"type": "BackKey", "fields": {
-        "Response": [{"target": {"ref": target}, "method": method}]}}]}
+def back_key(target, method, gamepad_b=True):
+    # gamepad_b=False: the gamepad's B accelerates during a ride, so it must not count as back there.
+    fields = {"Response": [{"target": {"ref": target}, "method": method}]}
+    if not gamepad_b:
+        fields["gamepadB"] = False
+    return {"name": "Back Key", "components": [{"type": "BackKey", "fields": fields}]}
 
 
 def stars_row(name, y, size=56, gap=70, ids=None):
@@ -219,7 +222,7 @@ def hud():
                font=44),
         button("Retry", "Retry", RETRY, "Retry", (-225, -70), 140, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
                font=32),
-        back_key(mid, "PauseButton"),
+        back_key(mid, "PauseButton", gamepad_b=False),
         {"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {
             "Response": [{"target": {"ref": mid}, "method": "PauseButton"}]}}]},
         touch_content.touch_controls_place(),
