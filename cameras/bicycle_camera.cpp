@@ -12,6 +12,7 @@
 #include "platform/render/terrain.h"
 
 void BicycleCamera::onEnable() {
+  if (replaying_) return;  // FollowReplay() chose the target
   // 1. The terrain under the track.
   engine::GameObject* ground = scene().findWithTag(kTerrainTag);
   terrain = ground ? ground->getComponent<engine::Terrain>() : nullptr;
@@ -47,13 +48,35 @@ void BicycleCamera::FollowCyclist() {
   parentRigidbody = cyclistHipsRigidbody;
 }
 
+void BicycleCamera::FollowReplay(engine::GameObject& model) {
+  if (!replaying_) {
+    before_ = {enabled(), target,    parentRigidbody,        usedDistance,
+               yVelocity, zVelocity, transform().position(), transform().rotation()};
+  }
+  replaying_ = true;
+  target = &model;
+  parentRigidbody = {};
+  replaySpeed_ = 0.0f;
+  setEnabled(true);
+}
+
+void BicycleCamera::EndReplay() {
+  if (!replaying_) return;
+  replaying_ = false;
+  target = before_.target;
+  parentRigidbody = before_.body;
+  usedDistance = before_.usedDistance, yVelocity = before_.yVelocity, zVelocity = before_.zVelocity;
+  transform().setPositionAndRotation(before_.position, before_.rotation);
+  if (!before_.enabled) setEnabled(false);
+}
+
 void BicycleCamera::lateUpdate() {
   // 1. Nothing to follow (never set, or destroyed): stay where we are.
   engine::GameObject* followed = target.get();
   if (!followed) return;
   engine::Transform& self = transform();
   const engine::Transform& aim = followed->transform();
-  const float dt = scene().clock().deltaTime();
+  const float dt = replaying_ ? scene().clock().unscaledDeltaTime() : scene().clock().deltaTime();
   // 2.
   wantedHeight = aim.position().y + height;
   currentHeight = self.position().y;
@@ -67,7 +90,7 @@ void BicycleCamera::lateUpdate() {
   // 5.
   wantedPosition = engine::Vec3(aim.position().x, currentHeight, aim.position().z);
   // 6. A required reference: a target without a body aborts this frame's move.
-  const float speed = glm::length(parentRigidbody->velocity());
+  const float speed = replaying_ ? replaySpeed_ : glm::length(parentRigidbody->velocity());
   usedDistance = engine::smooth(usedDistance, distance + speed * distanceMultiplier, zVelocity, distanceSnapTime, dt);
   // 7.
   const float heading = currentRotationAngle * engine::kDegToRad;

@@ -9,6 +9,10 @@
 // and height are read back from its object every frame, so anything else that moves the camera is
 // taken as the new starting point.
 //
+// A watched replay takes the camera over with FollowReplay(): it follows the replayed model (which
+// has no body; the player gives its speed) on the unscaled clock, since the game's clock stands
+// still while a ride is watched, until EndReplay() puts back what it followed and where it stood.
+//
 // Limitations: the scene must hold an object tagged "Terrain" with a terrain; without one the camera
 // only keeps its own height rules (an error is logged when it is enabled with a bike to follow).
 #pragma once
@@ -60,9 +64,30 @@ class BicycleCamera final : public engine::Component {
   // Follows the rider's hips (and their body's speed) instead of the bike, until the next enable.
   void FollowCyclist();
 
+  // Follows `model`, a replayed bike or rider, until EndReplay(); enables the camera if need be.
+  void FollowReplay(engine::GameObject& model);
+  // The followed model's speed this frame, which lengthens the distance (m/s).
+  void ReplaySpeed(float metresPerSecond) { replaySpeed_ = metresPerSecond; }
+  // Back to what was followed before FollowReplay(), from where the camera stood then.
+  void EndReplay();
+  bool followingReplay() const { return replaying_; }
+
   void onEnable() override;
   void lateUpdate() override;
 
  private:
   void SetupBicycleCamera();
+
+  // What FollowReplay() found, for EndReplay().
+  struct Before {
+    bool enabled = false;
+    engine::Ref<engine::GameObject> target;
+    engine::Ref<engine::Rigidbody> body;
+    float usedDistance = 0.0f, yVelocity = 0.0f, zVelocity = 0.0f;
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation{1, 0, 0, 0};
+  };
+  Before before_;
+  float replaySpeed_ = 0.0f;
+  bool replaying_ = false;
 };

@@ -17,7 +17,11 @@ engine::Canvas* modalRootCanvasAbove(const engine::Transform& start) {
 }  // namespace
 
 void BackKey::onEnable() {
-  auto press = [this] { Response.invoke(); };
+  auto press = [this] {
+    const engine::UiSystem* ui = scene().services().get<engine::UiSystem>();
+    if (!gamepadB && ui && ui->cancelKey() == engine::UiSystem::CancelKey::GamepadB) return;
+    Response.invoke();
+  };
   if (engine::Canvas* modal = modalRootCanvasAbove(transform())) {
     modalCanvas_ = engine::Ref<engine::Canvas>(*modal);
     listener_ = modal->onCancel.addListener(press);

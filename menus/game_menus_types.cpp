@@ -1,5 +1,6 @@
 #include "menus/game_menus_types.h"
 
+#include "cameras/bicycle_camera.h"
 #include "menus/back_key.h"
 #include "menus/demo_main_menu.h"
 #include "menus/end_of_level.h"
@@ -12,6 +13,7 @@
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
 #include "menus/ride_stars.h"
+#include "menus/run_watch.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -35,6 +37,20 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .field("CleanupGameEvent", &InstantRetry::CleanupGameEvent)
       .field("LoadLevelGameEvent", &InstantRetry::LoadLevelGameEvent)
       .method("Retry", &InstantRetry::Retry);
+  registry.add<RunWatch>("RunWatch")
+      .field("Camera", &RunWatch::Camera)
+      .field("controls", &RunWatch::controls)
+      .field("hideWhileWatching", &RunWatch::hideWhileWatching)
+      .field("offWhileWatching", &RunWatch::offWhileWatching)
+      .field("status", &RunWatch::status)
+      .field("pauseLabel", &RunWatch::pauseLabel)
+      .field("slowLabel", &RunWatch::slowLabel)
+      .method("Watch", &RunWatch::Watch)
+      .method("Back", &RunWatch::Back)
+      .method("TogglePause", &RunWatch::TogglePause)
+      .method("PauseKey", &RunWatch::PauseKey)
+      .method("ToggleSlow", &RunWatch::ToggleSlow)
+      .method("Restart", &RunWatch::Restart);
   registry.add<PauseMenu, Menu>("PauseMenu")
       .field("CleanupGameEvent", &PauseMenu::CleanupGameEvent)
       .field("LoadLevelGameEvent", &PauseMenu::LoadLevelGameEvent)
@@ -53,7 +69,7 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .method("PlayAgain", &EndOfLevel::PlayAgain)
       .method("NextLevel", &EndOfLevel::NextLevel);
   registry.add<RideStars>("RideStars").field("time", &RideStars::time).field("stars", &RideStars::stars);
-  registry.add<BackKey>("BackKey").field("Response", &BackKey::Response);
+  registry.add<BackKey>("BackKey").field("Response", &BackKey::Response).field("gamepadB", &BackKey::gamepadB);
   registry.add<FocusPause>("FocusPause").field("Response", &FocusPause::Response);
   registry.add<DemoMainMenu, Menu>("DemoMainMenu");
   registry.add<Vorlo::Menus::Demo::GameController>("GameController")

@@ -19,6 +19,7 @@ class GamePause {
     PauseMenu = 1u << 0,    // the pause menu is shown
     AppAway = 1u << 1,      // the window lost the focus, the app went to the background
     PauseToggle = 1u << 2,  // a scene's pause toggle (tools and test scenes)
+    Watching = 1u << 3,     // a finished attempt is being watched: the live game waits behind it
   };
 
   // The scene's pause: `ensure` makes it on first use (and the audio engine with it, which it

@@ -124,6 +124,10 @@ void registerRaceTypes(engine::TypeRegistry& registry) {
       .field("poseSpeedChange", &RunRecorder::poseSpeedChange)
       .field("poseSteerChange", &RunRecorder::poseSteerChange)
       .field("reserveSeconds", &RunRecorder::reserveSeconds)
+      .field("fallSeconds", &RunRecorder::fallSeconds)
+      .field("fallPoseSteps", &RunRecorder::fallPoseSteps)
+      .field("rigParts", &RunRecorder::rigParts)
+      .field("rigMovers", &RunRecorder::rigMovers)
       .method("Finished", &RunRecorder::Finished)
       .method("Crashed", &RunRecorder::Crashed)
       .method("EndAttempt", &RunRecorder::EndAttempt);

@@ -39,13 +39,15 @@ void CyclistAnimController::update() {
   const auto clips = anim->currentClips();
   if (clips.empty()) clipInfoCurrent.clear();
   else clipInfoCurrent.assign(clips.front().name());
-  // 4. Each test on its own, in this order.
-  if (clipInfoCurrent == "IdleToStart" && clipInfoLast == "Idle") startRoutine(Lfik(0));
-  if (clipInfoCurrent == "Idle" && clipInfoLast == "IdleToStart") startRoutine(Lfik(1));
-  if (clipInfoCurrent == "Idle" && clipInfoLast == "Reverse") startRoutine(LfIdleik(0));
-  if (clipInfoCurrent == "Reverse" && clipInfoLast == "Idle") startRoutine(LfIdleik(1));
-  // 5.
-  clipInfoLast = clipInfoCurrent;
+  // 4. Each test on its own, in this order; every one needs the clip to have changed.
+  if (clipInfoCurrent != clipInfoLast) {
+    if (clipInfoCurrent == "IdleToStart" && clipInfoLast == "Idle") startRoutine(Lfik(0));
+    if (clipInfoCurrent == "Idle" && clipInfoLast == "IdleToStart") startRoutine(Lfik(1));
+    if (clipInfoCurrent == "Idle" && clipInfoLast == "Reverse") startRoutine(LfIdleik(0));
+    if (clipInfoCurrent == "Reverse" && clipInfoLast == "Idle") startRoutine(LfIdleik(1));
+    // 5.
+    clipInfoLast = clipInfoCurrent;
+  }
 }
 
 // The blends advance by the fixed step length once per rendered frame, whatever the frame lasted.

@@ -101,9 +101,11 @@ void ProceduralIKHandler::update() {
   distanceToAlignment = 1.2f * tanDeg(turnAngleZ);
   const float crank = bike.crankSpeed, amount = bike.oscillationAmount, sway = bike.cycleOscillation;
   const float twist = 300.0f * animatedNoise * (1.5f - pickUp);
+  // The chest and the hips bob at twice the crank's rate and sway at its rate.
+  const float bob = sinDeg(2.0f * crank + 90.0f), swing = sinDeg(crank + 90.0f);
   // 5. Chest.
-  cVOsc = sinDeg(2.0f * crank + 90.0f) * amount * chestVerticalOscillation;
-  cHCOsc = sinDeg(crank + 90.0f) * amount * chestHorizontalCounterRotation;
+  cVOsc = bob * amount * chestVerticalOscillation;
+  cHCOsc = swing * amount * chestHorizontalCounterRotation;
   const float chestDamp = yDampChest * bodyDampingProperties.chestDampAmount;
   chestIKTarget->setLocalPosition(chestOffset + Vec3(centered * distanceToAlignment - 0.001f * cHCOsc,
                                                      chestDamp - 0.001f * cVOsc, clampLoHi(-chestDamp, 0.0f, 1.0f)));
@@ -111,8 +113,8 @@ void ProceduralIKHandler::update() {
       Vec3(bikeEuler.x + initialChestRotationX - yDampChest * bodyDampingProperties.chestCurveIn,
            bikeEuler.y + twist - 0.1f * sway * chestMovementAggression, bike.turnLeanAmount - sway));
   // 6. Hips.
-  hVOsc = sinDeg(2.0f * crank + 90.0f) * amount * hipVerticalOscillation;
-  hHCOsc = sinDeg(crank + 90.0f) * amount * hipHorizontalCounterRotation;
+  hVOsc = bob * amount * hipVerticalOscillation;
+  hHCOsc = swing * amount * hipHorizontalCounterRotation;
   hipIKTarget->setLocalPosition(hipOffset + Vec3(distanceToAlignment * centered - 0.001f * hHCOsc,
                                                  yDampHip * bodyDampingProperties.hipDampAmount - 0.001f * hVOsc,
                                                  0.0f));

@@ -41,6 +41,10 @@ RETRY = 16
 GHOST, GHOST_TOGGLE = 17, 18
 # The end-of-level buttons: a row of up to three (room for one more beside these), 104 high.
 END_BUTTON_W, END_BUTTON_GAP = 236, 14
+# The watch of the attempt just ended (RunWatch on the game object), its controls, the game's retry
+# shortcuts it switches off while watching, and the end menus' contents it hides.
+WATCH, WATCH_CONTROLS, RETRY_KEY, RETRY_PAD = 24, 25, 26, 27
+WATCH_HIDES = {True: 28, False: 29}
 
 
 def new_id():
@@ -109,9 +113,12 @@ def menu(name, mtype, tag, content, fields=None, mid=None):
             "children": [{"name": name + " Content", "components": [rect(stretch=True)], "children": content}]}
 
 
-def back_key(target, method):
-    return {"name": "Back Key", "components": [{"type": "BackKey", "fields": {
-        "Response": [{"target": {"ref": target}, "method": method}]}}]}
+def back_key(target, method, gamepad_b=True):
+    # gamepad_b=False: the gamepad's B accelerates during a ride, so it must not count as back there.
+    fields = {"Response": [{"target": {"ref": target}, "method": method}]}
+    if not gamepad_b:
+        fields["gamepadB"] = False
+    return {"name": "Back Key", "components": [{"type": "BackKey", "fields": fields}]}
 
 
 def stars_row(name, y, size=56, gap=70, ids=None):
@@ -215,7 +222,7 @@ def hud():
                font=44),
         button("Retry", "Retry", RETRY, "Retry", (-225, -70), 140, (1, 1), height=110, color=[0.05, 0.07, 0.12, 0.7],
                font=32),
-        back_key(mid, "PauseButton"),
+        back_key(mid, "PauseButton", gamepad_b=False),
         {"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {
             "Response": [{"target": {"ref": mid}, "method": "PauseButton"}]}}]},
         touch_content.touch_controls_place(),
@@ -305,7 +312,38 @@ def end_menu(complete):
         holder = new_id()
         content.append({"id": holder, "name": "No Next Level", "active": False})
         fields.update({"nextLevelButton": {"ref": holder}})
-    return menu(name, "EndOfLevel", tag, content, fields=fields, mid=mid)
+    # "Watch" in the screen's lower right corner, beside the panel: the attempt played again.
+    content.append(button("Watch", "Watch", WATCH, "Watch", (-150, 92), 220, (1, 0), color=[0.25, 0.3, 0.4, 1], font=32))
+    m = menu(name, "EndOfLevel", tag, content, fields=fields, mid=mid)
+    m["children"][0]["id"] = WATCH_HIDES[complete]
+    return m
+
+
+def watch_controls():
+    """The controls shown while an attempt is watched, on their own modal canvas: small buttons
+    along the bottom, the state at the top, and keys: Space or the gamepad's West pauses, S or the
+    right shoulder slows to a quarter, R or North restarts, the back key leaves."""
+    status, pause_label, slow_label = new_id(), new_id(), new_id()
+    dark = [0.05, 0.07, 0.12, 0.75]
+    buttons = [("Watch Pause", "Pause", "TogglePause", pause_label), ("Watch Slow", "Slow", "ToggleSlow", slow_label),
+               ("Watch Restart", "Restart", "Restart", None), ("Watch Back", "Back", "Back", None)]
+    content = [text("Watch Title", "Watching the last attempt", 30, (0, -40), (700, 50), SOFT, (0.5, 1)),
+               text("Watch Status", "", 34, (0, -85), (500, 50), TEXT, (0.5, 1), cid=status)]
+    for i, (name, label, method, label_id) in enumerate(buttons):
+        b = button(name, label, WATCH, method, ((i - 1.5) * 200, 70), 180, (0.5, 0), height=84, color=dark, font=28)
+        if label_id:
+            b["children"][0]["components"][1]["id"] = label_id
+        content.append(b)
+    keys = [("<Keyboard>/space", "PauseKey"), ("<Gamepad>/buttonWest", "TogglePause"), ("<Keyboard>/s", "ToggleSlow"),
+            ("<Gamepad>/rightShoulder", "ToggleSlow"), ("<Keyboard>/r", "Restart"), ("<Gamepad>/buttonNorth", "Restart")]
+    content.append({"name": "Watch Keys", "components": [
+        {"type": "KeyShortcut", "fields": {"key": k, "Response": [call(WATCH, m)]}} for k, m in keys]})
+    content.append(back_key(WATCH, "Back"))
+    return {"name": "Watch Canvas", "components": [
+        {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20,
+                                      "modal": True}}],
+        "children": [{"id": WATCH_CONTROLS, "name": "Watch Controls", "active": False,
+                      "components": [rect(stretch=True)], "children": content}]}, (status, pause_label, slow_label)
 
 
 def countdown():
@@ -341,8 +379,9 @@ def game_object():
                                                      "ghostToggle": {"ref": GHOST_TOGGLE}}},
         {"id": RETRY, "type": "InstantRetry", "fields": {
             "CleanupGameEvent": {"asset": "events/cleanup"}, "LoadLevelGameEvent": {"asset": "events/load-level"}}},
-        {"type": "KeyShortcut", "fields": {"key": "<Keyboard>/r", "Response": [call(RETRY, "Retry")]}},
-        {"type": "KeyShortcut", "fields": {"key": "<Gamepad>/buttonNorth", "Response": [call(RETRY, "Retry")]}},
+        {"id": RETRY_KEY, "type": "KeyShortcut", "fields": {"key": "<Keyboard>/r", "Response": [call(RETRY, "Retry")]}},
+        {"id": RETRY_PAD, "type": "KeyShortcut", "fields": {"key": "<Gamepad>/buttonNorth", "Response": [call(RETRY, "Retry")]}},
+        watch_run(),
         {"type": "TrackStart", "fields": {"track": 1, "sceneHasTrack": True, "onlyWhenChosen": True}},
         {"id": 11, "type": "LoadLevelManager", "fields": {
             "Event": {"asset": "events/load-level"}, "Response": [call(11, "LoadLevel")],
@@ -363,6 +402,18 @@ def game_object():
         listener("events/ad-show-failed", [call(13, "ShowEndOfLevel")]),
         listener("events/ad-closed", [call(13, "ShowEndOfLevel")]),
     ]}
+
+
+WATCH_LABELS = {}
+
+
+def watch_run():
+    status, pause_label, slow_label = WATCH_LABELS["ids"]
+    return {"id": WATCH, "type": "RunWatch", "fields": {
+        "Camera": {"ref": 40}, "controls": {"ref": WATCH_CONTROLS},
+        "hideWhileWatching": [{"ref": WATCH_HIDES[True]}, {"ref": WATCH_HIDES[False]}],
+        "offWhileWatching": [{"ref": RETRY_KEY}, {"ref": RETRY_PAD}],
+        "status": {"ref": status}, "pauseLabel": {"ref": pause_label}, "slowLabel": {"ref": slow_label}}}
 
 
 def offset_ids(node, by):
@@ -418,9 +469,11 @@ def scene():
                   listener("events/cleanup", [call(40, "SetEnabled", False)]),
                   listener("events/bike-spawned", [call(40, "SetEnabled", True)]),
                   listener("events/crash", [call(40, "FollowCyclist")])]}
+    # Watching the attempt just ended: its controls above everything (see watch_controls()).
+    watch_canvas, WATCH_LABELS["ids"] = watch_controls()
     # The Controls screen, opened by the settings panel's "Controls" button (make_controls_screen.py).
     controls = make_controls_screen.controls_screen(first_id=200000, screen_id=CONTROLS_SCREEN_ID, active=False)
-    return {"objects": [camera, track_one(), game_object(), main_canvas, pause_canvas, controls]}
+    return {"objects": [camera, track_one(), game_object(), main_canvas, pause_canvas, watch_canvas, controls]}
 
 
 if __name__ == "__main__":

@@ -5,14 +5,22 @@
 #include <numeric>
 
 #include "platform/math/angles.h"
+#include "platform/math/slerp.h"
 
 namespace engine {
 
 namespace {
 
-// Index of the key at or before `time` in ascending `times` (0 before the first), and the blend
-// fraction towards the next key.
-void bracket(const std::vector<float>& times, float time, std::size_t& index, float& fraction) {
+// Whether `time` lies in [times[i], times[i + 1]).
+bool between(const std::vector<float>& times, std::size_t i, float time) {
+  return i + 1 < times.size() && times[i] <= time && time < times[i + 1];
+}
+
+// Index of the key at or before `time` in ascending `times` (0 before the first; the last of equal
+// times), and the blend fraction towards the next key. The search starts at `hint` and leaves the
+// index found there.
+inline void bracket(const std::vector<float>& times, float time, std::size_t& index, float& fraction,
+                    std::size_t& hint) {
   index = 0;
   fraction = 0.0f;
   if (times.size() < 2 || time <= times.front()) return;
@@ -20,8 +28,10 @@ void bracket(const std::vector<float>& times, float time, std::size_t& index, fl
     index = times.size() - 1;
     return;
   }
-  const auto next = std::upper_bound(times.begin(), times.end(), time);
-  index = static_cast<std::size_t>(next - times.begin()) - 1;
+  if (between(times, hint, time)) index = hint;
+  else if (between(times, hint + 1, time)) index = hint + 1;
+  else index = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+  hint = index;
   const float span = times[index + 1] - times[index];
   fraction = span > 0.0f ? (time - times[index]) / span : 0.0f;
 }
@@ -77,6 +87,11 @@ void AnimationClip::prepare() const {
 }
 
 BonePose AnimationClip::sample(std::size_t curve, float time) const {
+  KeyCursor cursor;
+  return sample(curve, time, cursor);
+}
+
+BonePose AnimationClip::sample(std::size_t curve, float time, KeyCursor& cursor) const {
   if (!isPrepared_) prepare();
   BonePose pose;
   if (curve >= prepared_.size()) return pose;
@@ -84,12 +99,12 @@ BonePose AnimationClip::sample(std::size_t curve, float time) const {
   std::size_t i = 0;
   float f = 0.0f;
   if (!c.rotations.empty()) {
-    bracket(c.rotationTimes, time, i, f);
-    pose.rotation = f > 0.0f ? glm::slerp(c.rotations[i], c.rotations[i + 1], f) : c.rotations[i];
+    bracket(c.rotationTimes, time, i, f, cursor.rotation);
+    pose.rotation = f > 0.0f ? slerp(c.rotations[i], c.rotations[i + 1], f) : c.rotations[i];
     pose.hasRotation = true;
   }
   if (!c.positions.empty()) {
-    bracket(c.positionTimes, time, i, f);
+    bracket(c.positionTimes, time, i, f, cursor.position);
     pose.position = f > 0.0f ? c.positions[i] + (c.positions[i + 1] - c.positions[i]) * f : c.positions[i];
     pose.hasPosition = true;
   }

@@ -40,6 +40,14 @@ struct BonePose {
   bool hasPosition = false;
 };
 
+// Where the previous sample of a curve found its keys. A playing clip's next sample nearly always
+// lies between the same two keys or the next two, so a caller that keeps one per curve spares the
+// search; the result is the same either way.
+struct KeyCursor {
+  std::size_t rotation = 0;
+  std::size_t position = 0;
+};
+
 class AnimationClip final : public Asset {
  public:
   // --- Set in the editor ---
@@ -56,6 +64,8 @@ class AnimationClip final : public Asset {
   float clipTime(double seconds) const;
   // The pose of curve `curve` at clip time `time` (s). Allocates nothing once prepared.
   BonePose sample(std::size_t curve, float time) const;
+  // The same, starting the key search where `cursor` points and moving it.
+  BonePose sample(std::size_t curve, float time, KeyCursor& cursor) const;
 
   // Builds the rotation keys' quaternions and sorts keys by time; done once before the first
   // sample (sample prepares a clip that was not).

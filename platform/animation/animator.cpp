@@ -8,6 +8,7 @@
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/math/slerp.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ void Animator::bind() {
                      curve.path + "\"");
       curves.push_back(bone ? bindingOf(*bone) : -1);
     }
+    stateCursors_.emplace_back(curves.size());
     stateCurves_.push_back(std::move(curves));
   }
   std::vector<RigConstraint*> found;
@@ -150,23 +152,33 @@ void Animator::refreshClipList() {
   }
 }
 
-void Animator::samplePose(int state, double time, std::vector<BonePose>& out) const {
+void Animator::samplePose(int state, double time, std::vector<BonePose>& out) {
   const AnimatorState& playing = controller->states[static_cast<std::size_t>(state)];
   const AnimationClip& clip = *playing.clip;
   const std::vector<int>& curves = stateCurves_[static_cast<std::size_t>(state)];
+  std::vector<KeyCursor>& cursors = stateCursors_[static_cast<std::size_t>(state)];
   // A state played backwards starts at the clip's end.
   const float clipTime = clip.clipTime(playing.speed < 0.0f ? clip.length - time : time);
   for (std::size_t k = 0; k < curves.size(); ++k) {
-    if (curves[k] >= 0) out[static_cast<std::size_t>(curves[k])] = clip.sample(k, clipTime);
+    if (curves[k] >= 0) out[static_cast<std::size_t>(curves[k])] = clip.sample(k, clipTime, cursors[k]);
   }
 }
 
+namespace {
+
+// Only the flags say whether a clip posed a bone, so only they are cleared before sampling.
+void clearPose(std::vector<BonePose>& pose) {
+  for (BonePose& p : pose) p.hasRotation = p.hasPosition = false;
+}
+
+}  // namespace
+
 void Animator::writePose() {
-  for (BonePose& p : poseA_) p = BonePose{};
+  clearPose(poseA_);
   samplePose(current_, currentTime_, poseA_);
   const bool blending = next_ >= 0;
   if (blending) {
-    for (BonePose& p : poseB_) p = BonePose{};
+    clearPose(poseB_);
     samplePose(next_, nextTime_, poseB_);
   }
   const float w = clipCount_ == 2 ? clips_[1].weight : 0.0f;
@@ -178,11 +190,10 @@ void Animator::writePose() {
     // A bone that neither clip animates stays at rest without a blend.
     if (blending && (a.hasRotation || poseB_[i].hasRotation || a.hasPosition || poseB_[i].hasPosition)) {
       const BonePose& b = poseB_[i];
-      rotation = glm::slerp(rotation, b.hasRotation ? b.rotation : bindings_[i].restRotation, w);
+      rotation = slerp(rotation, b.hasRotation ? b.rotation : bindings_[i].restRotation, w);
       position += ((b.hasPosition ? b.position : bindings_[i].restPosition) - position) * w;
     }
-    bone.setLocalRotation(rotation);
-    bone.setLocalPosition(position);
+    bone.setLocalPositionAndRotation(position, rotation);
   }
 }
 

@@ -77,7 +77,7 @@ class Animator final : public Component {
   void tryTransitions();
   bool mayFire(const AnimatorTransition& transition) const;
   void enter(int state, float duration);
-  void samplePose(int state, double time, std::vector<BonePose>& out) const;
+  void samplePose(int state, double time, std::vector<BonePose>& out);
   void writePose();
   void refreshClipList();
 
@@ -85,6 +85,7 @@ class Animator final : public Component {
   std::vector<std::string> warnedNames_;  // unknown parameter names already warned about
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> stateCurves_;  // per state, per curve: binding index or -1
+  std::vector<std::vector<KeyCursor>> stateCursors_;  // per state, per curve: where its keys were found
   std::vector<Ref<RigConstraint>> constraints_;
   std::vector<BonePose> poseA_, poseB_;  // scratch, sized once
   std::array<CurrentClip, 2> clips_{};

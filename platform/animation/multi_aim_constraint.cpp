@@ -5,7 +5,9 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/animation/world_pose.h"
 #include "platform/math/angles.h"
+#include "platform/math/slerp.h"
 #include "platform/math/vectors.h"
 
 namespace engine {
@@ -22,11 +24,14 @@ void MultiAimConstraint::drivenBones(std::vector<Transform*>& out) const {
 Vec3 MultiAimConstraint::limitedGoal(const Vec3& direction, const Vec3& aim, const Vec3& up, const Vec3& side) const {
   const float lo = std::min(limits.x, limits.y), hi = std::max(limits.x, limits.y);
   const float along = glm::dot(direction, aim), across = glm::dot(direction, side), rise = glm::dot(direction, up);
-  const float flat = std::hypot(across, along);
+  const float flat = std::sqrt(across * across + along * along);
   if (lo <= -180.0f && hi >= 180.0f) return direction;
   if (lo == -hi && hi < 90.0f && along > 0.0f) {
-    const float reach = std::tan(hi * kDegToRad);
-    if (std::abs(across) <= along * reach && std::abs(rise) <= flat * reach) return direction;
+    if (reachLimit_ != hi) {
+      reach_ = std::tan(hi * kDegToRad);
+      reachLimit_ = hi;
+    }
+    if (std::abs(across) <= along * reach_ && std::abs(rise) <= flat * reach_) return direction;
   }
   const float yaw = std::clamp(std::atan2(across, along) * kRadToDeg, lo, hi) * kDegToRad;
   const float pitch = std::clamp(std::atan2(rise, flat) * kRadToDeg, lo, hi) * kDegToRad;
@@ -58,11 +63,12 @@ void MultiAimConstraint::evaluate() {
     const Vec3 boneUp = projectOnPlane(aimed * upAxis, goal);
     const Vec3 wantedUp = projectOnPlane(worldUp, goal);
     // Both lie across the aim, so the shortest turn between them is a twist about it.
-    if (glm::length(boneUp) > 1e-4f && glm::length(wantedUp) > 1e-4f)
-      aimed = glm::rotation(glm::normalize(boneUp), glm::normalize(wantedUp)) * aimed;
+    const float boneUpLength = glm::length(boneUp), wantedUpLength = glm::length(wantedUp);
+    if (boneUpLength > 1e-4f && wantedUpLength > 1e-4f)
+      aimed = glm::rotation(boneUp / boneUpLength, wantedUp / wantedUpLength) * aimed;
   }
   aimed = glm::normalize(aimed);
-  bone.setRotation(weight() >= 1.0f ? aimed : glm::slerp(animated, aimed, weight()));
+  setWorldRotation(bone, weight() >= 1.0f ? aimed : slerp(animated, aimed, weight()));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // Limitations: aiming straight along worldUp leaves the twist as animated.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "platform/animation/rig_constraint.h"
@@ -31,6 +32,9 @@ class MultiAimConstraint final : public RigConstraint {
 
  private:
   Vec3 limitedGoal(const Vec3& direction, const Vec3& aim, const Vec3& up, const Vec3& side) const;
+  // tan of the symmetric limit, kept for the limit it was computed for (limits rarely change).
+  mutable float reachLimit_ = std::numeric_limits<float>::quiet_NaN();
+  mutable float reach_ = 0.0f;
 };
 
 }  // namespace engine

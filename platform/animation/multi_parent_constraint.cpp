@@ -1,5 +1,8 @@
 #include "platform/animation/multi_parent_constraint.h"
 
+#include "platform/animation/world_pose.h"
+#include "platform/math/slerp.h"
+
 namespace engine {
 
 Transform* MultiParentConstraint::firstSource() const {
@@ -42,10 +45,10 @@ void MultiParentConstraint::evaluate() {
   const float share = weight();
   const Vec3 goalPosition = position / total;
   const Quat goalRotation = glm::normalize(rotationSum);
-  if (share >= 1.0f) object.setPositionAndRotation(goalPosition, goalRotation);
-  else
-    object.setPositionAndRotation(object.position() + (goalPosition - object.position()) * share,
-                                  glm::slerp(object.rotation(), goalRotation, share));
+  const Vec3 placed = share >= 1.0f ? goalPosition : object.position() + (goalPosition - object.position()) * share;
+  const Quat turned = share >= 1.0f ? goalRotation : slerp(object.rotation(), goalRotation, share);
+  setWorldPosition(object, placed);
+  setWorldRotation(object, turned);
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/world_pose.h"
 #include "platform/math/angles.h"
+#include "platform/math/slerp.h"
 #include "platform/math/vectors.h"
 
 namespace engine {
@@ -12,14 +14,15 @@ namespace {
 
 constexpr float kEpsilon = 1e-4f;
 
-// Cosine and sine of the angle between two directions, without a trigonometric call.
+// Cosine and sine of the angle between two directions, without a trigonometric call, from their
+// squared lengths and their cross product (which the solver needs anyway).
 struct CosSin {
   float c, s;
 };
-CosSin cosSinBetween(const Vec3& from, const Vec3& to) {
-  const float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
+CosSin cosSinBetween(const Vec3& from, const Vec3& to, float fromSquared, float toSquared, const Vec3& cross) {
+  const float lengths = std::sqrt(fromSquared * toSquared);
   if (lengths < 1e-12f) return {1.0f, 0.0f};
-  return {std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f), glm::length(glm::cross(from, to)) / lengths};
+  return {std::clamp(glm::dot(from, to) / lengths, -1.0f, 1.0f), glm::length(cross) / lengths};
 }
 // The angle in [0, pi] whose cosine is `c`.
 CosSin fromCosine(float c) {
@@ -55,9 +58,15 @@ Quat turnBetween(const Vec3& from, const Vec3& to) {
 // World position of `child` from its parent's world position. When the parent carries no scale,
 // its cached world rotation (a quaternion per level) places the child, so the parent's cached
 // world matrix, which the writes of another constraint may have made stale, is not rebuilt.
-Vec3 childPosition(const Transform& child, const Transform& parent, const Vec3& parentPosition) {
+Vec3 childPosition(const Transform& child, const Transform& parent, const Vec3& parentPosition,
+                   const Quat& parentRotation) {
   if (child.parent() != &parent || parent.lossyScale() != Vec3(1.0f)) return child.position();
-  return parentPosition + parent.rotation() * child.localPosition();
+  return parentPosition + parentRotation * child.localPosition();
+}
+
+// The inverse of the world rotation of `bone`'s parent (unit, so its conjugate).
+Quat inverseParentRotation(const Transform& bone) {
+  return bone.parent() ? glm::conjugate(bone.parent()->rotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 }  // namespace
@@ -79,46 +88,49 @@ void TwoBoneIKConstraint::evaluate() {
   const Vec3 t = target->transformPoint(targetOffset);
   const Quat rootLocal = a.localRotation(), midLocal = b.localRotation();
   const Quat aWorld = a.rotation(), bWorld = b.rotation();
-  const Vec3 pa = a.position(), pb = childPosition(b, a, pa), pc = childPosition(c, b, pb);
-  const float lab = glm::length(pb - pa), lcb = glm::length(pc - pb);
+  const Vec3 pa = a.position(), pb = childPosition(b, a, pa, aWorld), pc = childPosition(c, b, pb, bWorld);
+  const Vec3 ab = pb - pa, cb = pc - pb, ca = pc - pa;
+  const float ab2 = glm::dot(ab, ab), cb2 = glm::dot(cb, cb);
+  const float lab = std::sqrt(ab2), lcb = std::sqrt(cb2);
   if (lab < kEpsilon || lcb < kEpsilon) return;
   const float lat = std::clamp(glm::length(t - pa), std::abs(lab - lcb) + kEpsilon, lab + lcb - kEpsilon);
 
-  const CosSin rootNow = cosSinBetween(pc - pa, pb - pa), midNow = cosSinBetween(pa - pb, pc - pb);
+  const Vec3 rootCross = glm::cross(ca, ab);
+  const CosSin rootNow = cosSinBetween(ca, ab, glm::dot(ca, ca), ab2, rootCross);
+  const CosSin midNow = cosSinBetween(-ab, cb, ab2, cb2, glm::cross(-ab, cb));
   const CosSin rootWanted = fromCosine((lab * lab + lat * lat - lcb * lcb) / (2.0f * lab * lat));
   const CosSin midWanted = fromCosine((lab * lab + lcb * lcb - lat * lat) / (2.0f * lab * lcb));
-  Vec3 bendAxis = normalizeOrZero(glm::cross(pc - pa, pb - pa));
+  Vec3 bendAxis = normalizeOrZero(rootCross);
   const Vec3 hintPoint = hint ? hint->position() : Vec3(0.0f);
-  if (bendAxis == Vec3(0.0f) && hint) bendAxis = normalizeOrZero(glm::cross(pc - pa, hintPoint - pa));
-  if (bendAxis == Vec3(0.0f)) bendAxis = perpendicular(pc - pa);
+  if (bendAxis == Vec3(0.0f) && hint) bendAxis = normalizeOrZero(glm::cross(ca, hintPoint - pa));
+  if (bendAxis == Vec3(0.0f)) bendAxis = perpendicular(ca);
 
   // Bend both joints in their plane (turns about one axis commute), then aim the chain.
   const Quat bendRoot = turnFromTo(rootNow, rootWanted, bendAxis), bendMid = turnFromTo(midNow, midWanted, bendAxis);
-  const Vec3 bentMid = bendRoot * (pb - pa);
-  const Vec3 reached = bentMid + bendRoot * (bendMid * (pc - pb)), wanted = t - pa;
+  const Vec3 reached = bendRoot * (ab + bendMid * cb), wanted = t - pa;
   Quat chainTurn = turnBetween(reached, wanted) * bendRoot;
   if (hint && hintWeight > 0.0f) {
     const Vec3 line = normalizeOrZero(wanted);
-    const Vec3 toMid = projectOnPlane(chainTurn * (pb - pa), line), toHint = projectOnPlane(hintPoint - pa, line);
+    const Vec3 toMid = projectOnPlane(chainTurn * ab, line), toHint = projectOnPlane(hintPoint - pa, line);
     if (glm::length(toMid) > kEpsilon && glm::length(toHint) > kEpsilon) {
       // Both lie across the line, so the shortest turn between them is about the line.
       const Quat turn = turnBetween(toMid, toHint);
-      chainTurn =
-          (hintWeight >= 1.0f ? turn : glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), turn, std::max(hintWeight, 0.0f))) *
-          chainTurn;
+      chainTurn = (hintWeight >= 1.0f ? turn : slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), turn, std::max(hintWeight, 0.0f))) *
+                  chainTurn;
     }
   }
 
   // In local terms: the root turns by chainTurn in the world, the mid by bendMid in the world
-  // after its parents carried it.
+  // after its parents carried it. A bone's local rotation times the inverse of its world rotation
+  // is the inverse of its parent's, so each takes two products.
   const float w = weight();
-  const Quat rootSolved = rootLocal * (glm::inverse(aWorld) * chainTurn * aWorld);
-  const Quat midSolved = midLocal * (glm::inverse(bWorld) * bendMid * bWorld);
-  a.setLocalRotation(w < 1.0f ? glm::slerp(rootLocal, rootSolved, w) : rootSolved);
-  b.setLocalRotation(w < 1.0f ? glm::slerp(midLocal, midSolved, w) : midSolved);
+  const Quat rootSolved = inverseParentRotation(a) * chainTurn * aWorld;
+  const Quat midSolved = inverseParentRotation(b) * bendMid * bWorld;
+  a.setLocalRotation(w < 1.0f ? slerp(rootLocal, rootSolved, w) : rootSolved);
+  b.setLocalRotation(w < 1.0f ? slerp(midLocal, midSolved, w) : midSolved);
   const float rotationShare = w * std::clamp(targetRotationWeight, 0.0f, 1.0f);
-  if (rotationShare >= 1.0f) c.setRotation(target->rotation());
-  else if (rotationShare > 0.0f) c.setRotation(glm::slerp(c.rotation(), target->rotation(), rotationShare));
+  if (rotationShare >= 1.0f) setWorldRotation(c, target->rotation());
+  else if (rotationShare > 0.0f) setWorldRotation(c, slerp(c.rotation(), target->rotation(), rotationShare));
 }
 
 }  // namespace engine

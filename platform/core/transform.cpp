@@ -15,8 +15,7 @@ void Transform::touch() {
   markWorldStale();
 }
 
-void Transform::markWorldStale() {
-  if (matrixStale_ && rotationStale_) return;
+void Transform::markSubtreeStale() {
   matrixStale_ = true;
   rotationStale_ = true;
   for (Transform* c : children_) c->markWorldStale();
@@ -62,17 +61,15 @@ const Mat4& Transform::cachedLocalToWorld() const {
   return localToWorld_;
 }
 
-const Quat& Transform::cachedRotation() const {
-  if (rotationStale_) {
-    if (parent_) {
-      worldRotation_ = glm::normalize(parent_->cachedRotation() * localRotation_);
-      worldScale_ = parent_->worldScale_ * localScale_;  // the parent's is fresh after its rotation
-    } else {
-      worldRotation_ = localRotation_;
-      worldScale_ = localScale_;
-    }
-    rotationStale_ = false;
+const Quat& Transform::rebuildRotation() const {
+  if (parent_) {
+    worldRotation_ = glm::normalize(parent_->cachedRotation() * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;  // the parent's is fresh after its rotation
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
+  rotationStale_ = false;
   return worldRotation_;
 }
 
@@ -82,6 +79,12 @@ void Transform::setLocalPosition(const Vec3& position) {
 }
 
 void Transform::setLocalRotation(const Quat& rotation) {
+  localRotation_ = glm::normalize(rotation);
+  touch();
+}
+
+void Transform::setLocalPositionAndRotation(const Vec3& position, const Quat& rotation) {
+  localPosition_ = position;
   localRotation_ = glm::normalize(rotation);
   touch();
 }
@@ -97,17 +100,10 @@ void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(from
 
 Mat4 Transform::localToWorldMatrix() const { return cachedLocalToWorld(); }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(cachedLocalToWorld()); }
 
 Vec3 Transform::position() const {
   return parent_ ? affinePoint(parent_->cachedLocalToWorld(), localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const { return cachedRotation(); }
-
-Vec3 Transform::lossyScale() const {
-  cachedRotation();
-  return worldScale_;
 }
 
 void Transform::setPosition(const Vec3& position) {
@@ -115,7 +111,7 @@ void Transform::setPosition(const Vec3& position) {
 }
 
 void Transform::setRotation(const Quat& rotation) {
-  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  setLocalRotation(parent_ ? glm::inverse(parent_->cachedRotation()) * rotation : rotation);
 }
 
 void Transform::setPositionAndRotation(const Vec3& position, const Quat& rotation) {

@@ -27,14 +27,19 @@ class Transform final : public Component {
   void setLocalPosition(const Vec3& position);
   void setLocalRotation(const Quat& rotation);
   void setLocalScale(const Vec3& scale);
+  // Both at once, with one mark of the descendants' caches (an animator writes every bone so).
+  void setLocalPositionAndRotation(const Vec3& position, const Quat& rotation);
   // Local Euler angles (x pitch, y yaw, z roll), degrees in [0, 360).
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(const Vec3& degrees);
 
   // --- World ---
   Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  Quat rotation() const { return cachedRotation(); }
+  Vec3 lossyScale() const {
+    cachedRotation();
+    return worldScale_;
+  }
   void setPosition(const Vec3& position);
   void setRotation(const Quat& rotation);
   void setPositionAndRotation(const Vec3& position, const Quat& rotation);
@@ -88,10 +93,16 @@ class Transform final : public Component {
   void detachFromParent();
   // Every write to the local values or the parent goes through here.
   void touch();
-  void markWorldStale();
+  // Marks this cache and the descendants' stale; the check is inline, as most writes find a
+  // cache that is stale already.
+  void markWorldStale() {
+    if (!(matrixStale_ && rotationStale_)) markSubtreeStale();
+  }
+  void markSubtreeStale();
   const Mat4& cachedLocalToWorld() const;
-  // Refreshes the world rotation and the world scale together.
-  const Quat& cachedRotation() const;
+  // Refreshes the world rotation and the world scale together; fresh reads stay inline.
+  const Quat& cachedRotation() const { return rotationStale_ ? rebuildRotation() : worldRotation_; }
+  const Quat& rebuildRotation() const;
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

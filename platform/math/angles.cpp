@@ -49,6 +49,12 @@ Quat angleAxis(float degrees, const Vec3& axis) {
 }
 
 float wrapAngle360(float angle) {
+  // Within one turn fmod returns the angle itself: the common case skips it with the same result.
+  if (angle >= 0.0f && angle < 360.0f) return angle;
+  if (angle < 0.0f && angle > -360.0f) {
+    const float r = angle + 360.0f;
+    return r >= 360.0f ? 0.0f : r;
+  }
   if (!std::isfinite(angle)) return angle;
   float r = std::fmod(angle, 360.0f);
   if (r < 0.0f) r += 360.0f;

@@ -458,11 +458,14 @@ bool UiSystem::submit() {
   return current && reachable(*current) && click(*current);
 }
 
-bool UiSystem::cancel() {
+bool UiSystem::cancel(CancelKey key) {
   Canvas* modal = modalCanvas();
   ListenerList<>& listeners = modal ? modal->onCancel : onCancel;
   if (listeners.listenerCount() == 0) return false;
+  const CancelKey outer = cancelKey_;
+  cancelKey_ = key;
   listeners.invoke("cancel", modal);
+  cancelKey_ = outer;
   return true;
 }
 
@@ -554,7 +557,7 @@ void UiSystem::handleEvent(const SDL_Event& event) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: navigate(NavigationMove::Left); break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: navigate(NavigationMove::Right); break;
         case SDL_CONTROLLER_BUTTON_A: submit(); break;
-        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_B: cancel(CancelKey::GamepadB); break;
         case SDL_CONTROLLER_BUTTON_START: cancel(); break;
         default: break;
       }

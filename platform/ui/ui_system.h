@@ -82,9 +82,14 @@ class UiSystem final : public FrameSystem {
   bool navigate(NavigationMove move);
   // Presses the focused control; false when none is focused.
   bool submit();
+  // Which key a back press came from. The gamepad's B is a back key in menus, but a game may also
+  // bind it to an action of the ride, so listeners can tell it apart while they are called.
+  enum class CancelKey { Back, GamepadB };
   // The back key (Escape, the phone's back key, gamepad B or Start): notifies the modal canvas's onCancel when one is
   // shown, else this system's onCancel; false when that has no listener.
-  bool cancel();
+  bool cancel(CancelKey key = CancelKey::Back);
+  // The key of the back press being delivered (Back outside a call of cancel()).
+  CancelKey cancelKey() const { return cancelKey_; }
   Selectable* focused() const { return focused_.get(); }
   void setFocus(Selectable* control);
   // Listeners of the back key while no modal canvas is shown (menus close, pause opens).
@@ -136,6 +141,7 @@ class UiSystem final : public FrameSystem {
   std::vector<Canvas*> canvases_;           // the shown root ones, sorted bottom to top
   std::vector<Graphic*> graphics_;  // scratch, drawing order
   Ref<Selectable> focused_;
+  CancelKey cancelKey_ = CancelKey::Back;  // the key of the back press being delivered
   UiDrawList drawList_;
 };
 

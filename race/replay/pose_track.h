@@ -13,6 +13,13 @@ namespace replay {
 // `poses` must not be empty.
 PoseSample poseAt(const std::vector<PoseSample>& poses, double step);
 
+// The local rotation of rig part `part` of `run` at `step` (fractional), interpolated along the
+// shorter arc like the poses; the identity when the run has no rig.
+engine::Quat rigRotationAt(const Run& run, std::size_t part, double step);
+
+// The local position of moving part `part` of `run` at `step`, interpolated; (0, 0, 0) without one.
+engine::Vec3 moverPositionAt(const Run& run, std::size_t part, double step);
+
 // Fixed steps the run took to first reach `distance` along the road (fractional), or a negative
 // number when it never got that far.
 double stepsToReach(const std::vector<PoseSample>& poses, float distance);

@@ -49,8 +49,8 @@ class Writer {
     std::memcpy(&bits, &value, 8);
     integer(bits);
   }
-  void text(const std::string& value) {
-    const std::size_t n = value.size() < kMaxHeaderText ? value.size() : kMaxHeaderText;
+  void text(const std::string& value, std::size_t limit = kMaxHeaderText) {
+    const std::size_t n = value.size() < limit ? value.size() : limit;
     integer(static_cast<std::uint16_t>(n));
     out_.append(value, 0, n);
   }
@@ -95,9 +95,9 @@ class Reader {
     if (!std::isfinite(value)) fail(std::string("a value that is not a number in ") + what);
     return value;
   }
-  std::string text(const char* what) {
+  std::string text(const char* what, std::size_t limit = kMaxHeaderText) {
     const std::uint16_t n = integer<std::uint16_t>(what);
-    if (n > kMaxHeaderText) fail(std::string("an over-long ") + what);
+    if (n > limit) fail(std::string("an over-long ") + what);
     if (failed() || !need(n, what)) return {};
     std::string value(bytes_.substr(at_, n));
     at_ += n;
@@ -202,12 +202,13 @@ void readInputs(Reader& r, std::uint32_t endStep, std::vector<InputStep>& inputs
   if (!r.failed() && inputs.size() != endStep) r.fail("input steps that do not add up to the run's length");
 }
 
-void readPoses(Reader& r, std::uint32_t endStep, std::vector<PoseSample>& poses) {
+// `lastStep`: the run's end step, or later for the fall after a crash.
+void readPoses(Reader& r, std::uint32_t lastStep, std::vector<PoseSample>& poses) {
   const char* what = "the pose samples";
   const std::uint32_t count = r.integer<std::uint32_t>(what);
   if (r.failed()) return;
   if (count == 0) return r.fail("a run without poses");
-  if (count > endStep + 1u || static_cast<std::size_t>(count) * kPoseBytes > r.remaining())
+  if (count > lastStep + 1u || static_cast<std::size_t>(count) * kPoseBytes > r.remaining())
     return r.fail("truncated in the pose samples");
   poses.reserve(count);
   for (std::uint32_t i = 0; i < count && !r.failed(); ++i) {
@@ -219,8 +220,50 @@ void readPoses(Reader& r, std::uint32_t endStep, std::vector<PoseSample>& poses)
     p.riderPosition = r.vec3(what);
     p.riderRotation = r.quat(what);
     if (r.failed()) return;
-    if (p.step > endStep || (!poses.empty() && p.step <= poses.back().step)) return r.fail("pose samples out of order");
+    if (p.step > lastStep || (!poses.empty() && p.step <= poses.back().step))
+      return r.fail("pose samples out of order");
     poses.push_back(p);
+  }
+}
+
+void writeRig(Writer& w, const Run& run) {
+  const bool whole = run.rigParts.size() <= kMaxRigParts && run.rig.size() == run.rigParts.size() * run.poses.size();
+  const std::size_t parts = whole ? run.rigParts.size() : 0;
+  w.integer(static_cast<std::uint16_t>(parts));
+  for (std::size_t i = 0; i < parts; ++i) w.text(run.rigParts[i], kMaxRigPathText);
+  for (std::size_t i = 0; i < (parts ? run.rig.size() : 0); ++i) w.integer(run.rig[i].bits);
+  const bool moving =
+      run.moverParts.size() <= kMaxRigParts && run.moverPositions.size() == run.moverParts.size() * run.poses.size();
+  const std::size_t movers = moving ? run.moverParts.size() : 0;
+  w.integer(static_cast<std::uint16_t>(movers));
+  for (std::size_t i = 0; i < movers; ++i) w.text(run.moverParts[i], kMaxRigPathText);
+  for (std::size_t i = 0; i < (movers ? run.moverPositions.size() : 0); ++i) w.vec3(run.moverPositions[i]);
+}
+
+void readRig(Reader& r, std::size_t poseCount, Run& run) {
+  const char* what = "the rig";
+  const std::uint16_t parts = r.integer<std::uint16_t>(what);
+  if (r.failed()) return;
+  if (parts > kMaxRigParts) return r.fail("too many rig parts");
+  run.rigParts.reserve(parts);
+  for (std::uint16_t i = 0; i < parts && !r.failed(); ++i) run.rigParts.push_back(r.text(what, kMaxRigPathText));
+  if (r.failed()) return;
+  const std::size_t count = parts * poseCount;
+  if (count * 4 > r.remaining()) return r.fail("truncated in the rig");
+  run.rig.resize(count);
+  for (std::size_t i = 0; i < count; ++i) run.rig[i].bits = r.integer<std::uint32_t>(what);
+  const std::uint16_t movers = r.integer<std::uint16_t>(what);
+  if (r.failed()) return;
+  if (movers > kMaxRigParts) return r.fail("too many rig parts");
+  run.moverParts.reserve(movers);
+  for (std::uint16_t i = 0; i < movers && !r.failed(); ++i) run.moverParts.push_back(r.text(what, kMaxRigPathText));
+  if (r.failed()) return;
+  const std::size_t positions = movers * poseCount;
+  if (positions * 12 > r.remaining()) return r.fail("truncated in the rig");
+  run.moverPositions.resize(positions);
+  for (std::size_t i = 0; i < positions && !r.failed(); ++i) {
+    run.moverPositions[i] = r.vec3(what);
+    if (glm::length(run.moverPositions[i]) > 100.0f) r.fail("a part placed out of range in the rig");
   }
 }
 
@@ -232,7 +275,7 @@ std::uint32_t runFileChecksum(std::string_view bytes) {
 
 std::string encodeRun(const Run& run) {
   std::string out;
-  out.reserve(64 + run.inputs.size() * 4 + run.poses.size() * kPoseBytes);
+  out.reserve(64 + run.inputs.size() * 4 + run.poses.size() * (kPoseBytes + 4 * run.rigParts.size()));
   out.append(kMagic);
   Writer w(out);
   w.integer(kRunFormatVersion);
@@ -245,6 +288,7 @@ std::string encodeRun(const Run& run) {
     w.f32(p.distance);
     w.vec3(p.bikePosition), w.quat(p.bikeRotation), w.vec3(p.riderPosition), w.quat(p.riderRotation);
   }
+  writeRig(w, run);
   w.integer(crc32(out));
   return out;
 }
@@ -259,9 +303,9 @@ RunDecode decodeRun(std::string_view bytes) {
   }
   Reader prefix(bytes.substr(kMagic.size(), 4));
   const auto version = prefix.integer<std::uint16_t>("the format version");
-  if (version != kRunFormatVersion) {
-    result.error =
-        "format version " + std::to_string(version) + "; this game reads version " + std::to_string(kRunFormatVersion);
+  if (version < kOldestRunFormatVersion || version > kRunFormatVersion) {
+    result.error = "format version " + std::to_string(version) + "; this game reads versions " +
+                   std::to_string(kOldestRunFormatVersion) + " to " + std::to_string(kRunFormatVersion);
     return result;
   }
   if (bytes.size() < kMagic.size() + 8) {
@@ -277,7 +321,10 @@ RunDecode decodeRun(std::string_view bytes) {
   Run& run = result.run;
   readHeader(r, run.header);
   if (!r.failed()) readInputs(r, run.header.endStep, run.inputs);
-  if (!r.failed()) readPoses(r, run.header.endStep, run.poses);
+  // Only a crash has poses after its end (version 2 on): the rider's fall.
+  const bool fall = version >= 2 && run.header.outcome == RunOutcome::Crashed;
+  if (!r.failed()) readPoses(r, run.header.endStep + (fall ? kMaxAftermathSteps : 0u), run.poses);
+  if (!r.failed() && version >= 2) readRig(r, run.poses.size(), run);
   if (!r.failed() && r.remaining() != 0) r.fail("bytes after the pose samples");
   if (r.failed()) {
     result.error = r.error();

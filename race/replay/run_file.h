@@ -1,7 +1,12 @@
 // The run file: a recorded attempt as compact little-endian binary.
 //
 //   magic "BKRUN\0\r\n" | u16 format version | u16 0 | header | input steps, run-length coded |
-//   pose samples | u32 CRC-32 of everything before it
+//   pose samples | rig (version 2: part paths, then a packed rotation per part per pose; the paths
+//   of the parts that also move, then their local positions per pose) |
+//   u32 CRC-32 of everything before it
+//
+// Version 1 files (no rig, no poses after a crash) are still read: their runs have no rig parts,
+// so a ghost or a watch of one moves the bike and the hips only.
 //
 // The magic's CR LF catches a file mangled by a text-mode copy; the version comes before anything
 // whose layout it may change, so a file of a later game is named as such rather than as damaged.
@@ -18,12 +23,17 @@
 
 namespace replay {
 
-inline constexpr std::uint16_t kRunFormatVersion = 1;
+inline constexpr std::uint16_t kRunFormatVersion = 2;
+// The oldest format version still read.
+inline constexpr std::uint16_t kOldestRunFormatVersion = 1;
 // Longest run a file may hold: three hours of fixed steps at 50 Hz.
 inline constexpr std::uint32_t kMaxRunSteps = 3u * 3600u * 50u;
 // Longest text in a header (game version, scene name).
 inline constexpr std::size_t kMaxHeaderText = 64;
-// Largest run file read (bytes): a full-length run of distinct inputs and a pose on every step.
+// Most rig parts, and the longest path of one.
+inline constexpr std::size_t kMaxRigParts = 64;
+inline constexpr std::size_t kMaxRigPathText = 160;
+// Largest run file read (bytes): hundreds of times a real run (a 30 s ride is about 100 KB).
 inline constexpr std::size_t kMaxRunFileBytes = 64u * 1024u * 1024u;
 
 struct RunDecode {

@@ -54,6 +54,9 @@ class RunSession {
 
   // The recorder of the attempt under way; the game ends its attempt when it stops.
   RunRecorder* recording = nullptr;
+  // The recorder whose attempt ended last, while its bike is there: its run goes on past the
+  // copy in lastAttempt() with the rider's fall after a crash; a watch plays it on its bike.
+  RunRecorder* lastEnded = nullptr;
 
   // The run `--replay` plays, and how; none in a normal game.
   void startReplay(Run run, ReplayMode mode);

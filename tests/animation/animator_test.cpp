@@ -48,6 +48,24 @@ TEST(AnimationClip, SlerpsRotationsLerpsPositionsWrapsWhenLoopingAndHoldsWhenNot
   EXPECT_EQ(clip->clipTime(-1.0), 0.0f);
 }
 
+// A kept cursor only shortens the search: forwards a little or a lot, across a wrap, backwards,
+// onto a key time and onto keys with equal times, every sample is the one found from scratch.
+TEST(AnimationClip, ACursorFindsTheSameKeysAsASearch) {
+  auto clip = yawClip("Turn", "Bone", 0.0f, 90.0f, 2.0f);
+  clip->curves[0].rotations = {{0.0f, {0, 0, 0}},  {0.4f, {0, 30, 0}}, {0.8f, {10, 60, 0}}, {0.8f, {0, 90, 5}},
+                               {1.2f, {0, 80, 0}}, {1.6f, {0, 20, 0}}, {2.0f, {0, 0, 0}}};
+  clip->curves[0].positions = {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}, {2.0f, {0, 0, 2}}};
+  clip->prepare();
+  const float times[] = {0.0f, 0.01f, 0.3f, 0.41f, 0.8f, 0.81f, 1.5f, 1.99f, 2.0f, 0.05f, 1.7f, 0.5f, 0.79f, 1.21f};
+  engine::KeyCursor cursor;
+  for (float t : times) {
+    engine::KeyCursor nowhere{100, 100};  // points at no key: the plain search
+    const engine::BonePose kept = clip->sample(0, t, cursor), fresh = clip->sample(0, t, nowhere);
+    EXPECT_EQ(kept.rotation, fresh.rotation) << t;
+    EXPECT_EQ(kept.position, fresh.position) << t;
+  }
+}
+
 TEST(AnimationClip, ProblemsNameTheFault) {
   auto clip = yawClip("Turn", "Bone", 0.0f, 90.0f);
   EXPECT_EQ(clip->problem(), "");

@@ -7,6 +7,7 @@
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/animation/multi_parent_constraint.h"
 #include "platform/animation/two_bone_ik_constraint.h"
+#include "platform/animation/world_pose.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
@@ -24,6 +25,29 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3
 
 float turnDegrees(const Quat& a, const Quat& b) {
   return 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))) * engine::kRadToDeg;
+}
+
+// The constraints' world writes reach their targets under a parent that is scaled unevenly and
+// turned by its own parent (a sheared world matrix), as Transform's general setters do.
+TEST(WorldPose, WritesReachTheirTargetsUnderAShearedParent) {
+  engine::Scene scene;
+  engine::Transform& top = scene.createObject("Top").transform();
+  top.setLocalScale(Vec3(2, 0.5f, 1.5f));
+  top.setLocalPosition(Vec3(3, -1, 2));
+  engine::Transform& parent = scene.createObject("Parent", &top).transform();
+  parent.setLocalEulerAngles(Vec3(30, 50, -20));
+  parent.setLocalPosition(Vec3(0.5f, 1, -2));
+  engine::Transform& bone = scene.createObject("Bone", &parent).transform();
+  const Quat turn = engine::fromEuler(Vec3(-15, 120, 40));
+  engine::setWorldPosition(bone, Vec3(-4, 7, 0.25f));
+  engine::setWorldRotation(bone, turn);
+  expectNear(bone.position(), Vec3(-4, 7, 0.25f), 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(bone.rotation(), turn)), 1.0f, 1e-6f);
+  engine::Transform& root = scene.createObject("Root").transform();
+  engine::setWorldPosition(root, Vec3(1, 2, 3));
+  engine::setWorldRotation(root, turn);
+  expectNear(root.localPosition(), Vec3(1, 2, 3), 0.0f);
+  EXPECT_NEAR(std::abs(glm::dot(root.localRotation(), turn)), 1.0f, 1e-6f);
 }
 
 TEST(RigConstraintWeight, ClampedToZeroOneOnWriteAndNotANumberReadsZero) {

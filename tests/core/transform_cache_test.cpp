@@ -71,6 +71,8 @@ TEST(TransformCache, EveryWriteAboveAReadTransformReachesIt) {
       {"root rotation", [](Chain& c) { c.root.rotate(kUp, 33.0f); }},
       {"root scale", [](Chain& c) { c.root.setLocalScale(Vec3(1, 3, 1)); }},
       {"middle world rotation", [](Chain& c) { c.middle.setEulerAngles(Vec3(0, 0, 80)); }},
+      {"root local pose at once",
+       [](Chain& c) { c.root.setLocalPositionAndRotation(Vec3(-2, 0, 5), fromEuler(Vec3(0, 70, 15))); }},
       {"leaf world position", [](Chain& c) { c.leaf.setPosition(Vec3(4, 4, 4)); }},
       {"root looks at a point", [](Chain& c) { c.root.lookAt(Vec3(0, 10, 10)); }},
       {"middle moved under another parent", [](Chain& c) { c.middle.setParent(&c.other, false); }},

@@ -44,6 +44,32 @@ TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalOne) {
   EXPECT_FALSE(parent.transform().setParent(&parent.transform()));
 }
 
+// Under a parent that is scaled unevenly and then turned by its own parent (a sheared world
+// matrix), the inverse operations undo the forward ones.
+TEST(Transform, InversesUndoTheWorldTransformUnderAShearedParent) {
+  Scene scene;
+  Transform& top = scene.createObject("Top").transform();
+  top.setLocalPosition(Vec3(3, -1, 2));
+  top.setLocalScale(Vec3(2, 0.5f, 1.5f));
+  Transform& parent = scene.createObject("Parent", &top).transform();
+  parent.setLocalPosition(Vec3(0.5f, 1, -2));
+  parent.setLocalEulerAngles(Vec3(30, 50, -20));
+  Transform& child = scene.createObject("Child", &parent).transform();
+  child.setLocalPosition(Vec3(1, 2, 3));
+  const Mat4 product = parent.worldToLocalMatrix() * parent.localToWorldMatrix();
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(product[c][r], c == r ? 1.0f : 0.0f, 1e-5f) << c << " " << r;
+  }
+  const Vec3 point(-4, 7, 0.25f);
+  expectNear(parent.inverseTransformPoint(parent.transformPoint(point)), point);
+  child.setPosition(point);
+  expectNear(child.position(), point);
+  const Quat turn = fromEuler(Vec3(-15, 120, 40));
+  child.setRotation(turn);
+  EXPECT_NEAR(std::fabs(glm::dot(child.rotation(), turn)), 1.0f, 1e-6f);
+  expectNear(child.inverseTransformDirection(child.transformDirection(Vec3(1, -2, 0.5f))), Vec3(1, -2, 0.5f));
+}
+
 TEST(Transform, RotateAboutOwnAxisAndDirections) {
   Scene scene;
   GameObject& o = scene.createObject("O");

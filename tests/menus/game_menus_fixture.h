@@ -81,9 +81,10 @@ inline std::string menu(const std::string& name, const std::string& type, const 
 }
 
 // A back key (or a focus-loss pause) that calls `method` on the component `target`.
-inline std::string backKey(int target, const std::string& method) {
+inline std::string backKey(int target, const std::string& method, bool gamepadB = true) {
   return R"({"name": "Back Key", "components": [{"type": "BackKey", "fields": {"Response": [{"target": {"ref": )" +
-         std::to_string(target) + R"(}, "method": ")" + method + R"("}]}}]})";
+         std::to_string(target) + R"(}, "method": ")" + method + R"("}])" + (gamepadB ? "" : R"(, "gamepadB": false)") +
+         "}}]}";
 }
 inline std::string focusPause(int target) {
   return R"({"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {"Response": [{"target": {"ref": )" +
@@ -122,7 +123,7 @@ inline std::string sceneText() {
          menu("Level Select", "LevelSelectMenu", "menus/select", "",
               entry(1) + "," + entry(2) + "," + entry(3) + "," + backKey(31, "Back"), 31) +
          R"(,
-    )" + menu("HUD", "HudMenu", "menus/hud", "", backKey(30, "PauseButton") + "," + focusPause(30), 30) +
+    )" + menu("HUD", "HudMenu", "menus/hud", "", backKey(30, "PauseButton", false) + "," + focusPause(30), 30) +
          R"(,
     )" + endMenu("End Of Level", "menus/end", true, 200) +
          R"(,

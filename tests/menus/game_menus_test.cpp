@@ -298,10 +298,13 @@ TEST(BackKey, PausesTheRideContinuesFromThePauseMenuAndGoesBackFromTheLevelSelec
   game.manager->ShowMenu(engine::Ref<Vorlo::EnumTags::EnumTag>(game.tag("hud")), Dir::Top, Dir::Left);
   EXPECT_FALSE(ui.cancel()) << "not while the HUD is still on its way";
   game.seconds(1.1f);
+  ui.cancel(engine::UiSystem::CancelKey::GamepadB);
+  EXPECT_EQ(game.current(), "HUD") << "the gamepad's B accelerates: it must not pause the ride";
+  EXPECT_FALSE(game.paused());
   EXPECT_TRUE(ui.cancel());
   EXPECT_EQ(game.current(), "Pause");
   EXPECT_TRUE(game.paused());
-  EXPECT_TRUE(ui.cancel()) << "the modal pause menu hears the key";
+  EXPECT_TRUE(ui.cancel(engine::UiSystem::CancelKey::GamepadB)) << "the modal pause menu hears B as back";
   EXPECT_EQ(game.current(), "HUD");
   EXPECT_FALSE(game.paused());
 }

@@ -1,0 +1,27 @@
+// World-space writes for the rig constraints, through the parent's cached world values. Cheaper
+// than Transform's general setters, at the cost of rounding-level differences, which suits the
+// rider's bones (the bike's own transforms keep the general ones): a world rotation is a unit
+// quaternion, so its conjugate is its inverse, and a world matrix is affine, so its 3x3 part
+// inverts on its own.
+#pragma once
+
+#include "platform/core/transform.h"
+
+namespace engine {
+
+inline void setWorldRotation(Transform& bone, const Quat& rotation) {
+  const Transform* parent = bone.parent();
+  bone.setLocalRotation(parent ? glm::conjugate(parent->rotation()) * rotation : rotation);
+}
+
+inline void setWorldPosition(Transform& bone, const Vec3& position) {
+  const Transform* parent = bone.parent();
+  if (!parent) {
+    bone.setLocalPosition(position);
+    return;
+  }
+  const Mat4 world = parent->localToWorldMatrix();
+  bone.setLocalPosition(glm::inverse(glm::mat3(world)) * (position - Vec3(world[3])));
+}
+
+}  // namespace engine
