@@ -37,16 +37,64 @@ void Terrain::generate(int samples, float size, const TerrainNoise& noise) {
   setHeightfield(std::move(field));
 }
 
+namespace {
+
+// Road segments near each block of samples, so a sample is measured only against the segments
+// that can reach it. Lists keep the path's order, so the nearest segment (first of equals) is the
+// one a search over the whole path finds.
+class SegmentBuckets {
+ public:
+  static constexpr int kBlock = 8;  // samples per block side
+
+  SegmentBuckets(const std::vector<Vec3>& path, const Heightfield& field, const Vec3& origin, float reach)
+      : blocksX_((field.samplesX + kBlock - 1) / kBlock), blocksZ_((field.samplesZ + kBlock - 1) / kBlock) {
+    lists_.resize(static_cast<std::size_t>(blocksX_) * static_cast<std::size_t>(blocksZ_));
+    // A sample spacing of slack keeps rounding at the box edges from dropping a segment in reach.
+    const float margin = reach + field.spacing;
+    const float blockSize = field.spacing * static_cast<float>(kBlock);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      const float lowX = std::min(path[i].x, path[i + 1].x) - margin - origin.x;
+      const float highX = std::max(path[i].x, path[i + 1].x) + margin - origin.x;
+      const float lowZ = std::min(path[i].z, path[i + 1].z) - margin - origin.z;
+      const float highZ = std::max(path[i].z, path[i + 1].z) + margin - origin.z;
+      const int bx0 = blockIndex(lowX / blockSize, blocksX_), bx1 = blockIndex(highX / blockSize, blocksX_);
+      const int bz0 = blockIndex(lowZ / blockSize, blocksZ_), bz1 = blockIndex(highZ / blockSize, blocksZ_);
+      if (highX < 0.0f || highZ < 0.0f || bx0 > bx1 || bz0 > bz1) continue;
+      for (int bz = bz0; bz <= bz1; ++bz) {
+        for (int bx = bx0; bx <= bx1; ++bx) lists_[static_cast<std::size_t>(bz * blocksX_ + bx)].push_back(i);
+      }
+    }
+  }
+
+  const std::vector<std::size_t>& near(int x, int z) const {
+    return lists_[static_cast<std::size_t>((z / kBlock) * blocksX_ + x / kBlock)];
+  }
+
+ private:
+  static int blockIndex(float at, int blocks) {
+    if (!(at > 0.0f)) return 0;
+    if (at >= static_cast<float>(blocks)) return blocks - 1;
+    return static_cast<int>(at);
+  }
+
+  int blocksX_, blocksZ_;
+  std::vector<std::vector<std::size_t>> lists_;
+};
+
+}  // namespace
+
 void Terrain::flattenAlong(const std::vector<Vec3>& path, float halfWidth, float falloff) {
   if (path.size() < 2 || field_.samplesX < 2) return;
   const Vec3 origin = transform().position();
+  const float reach = halfWidth + falloff;
+  const SegmentBuckets buckets(path, field_, origin, std::max(reach, 0.0f));
   for (int z = 0; z < field_.samplesZ; ++z) {
     for (int x = 0; x < field_.samplesX; ++x) {
       const Vec2 p(origin.x + static_cast<float>(x) * field_.spacing,
                    origin.z + static_cast<float>(z) * field_.spacing);
       float bestDistance = 1e30f;
       float pathHeight = 0.0f;
-      for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+      for (std::size_t i : buckets.near(x, z)) {
         const Vec2 a(path[i].x, path[i].z), b(path[i + 1].x, path[i + 1].z);
         const Vec2 ab = b - a;
         const float len2 = glm::dot(ab, ab);
@@ -57,7 +105,7 @@ void Terrain::flattenAlong(const std::vector<Vec3>& path, float halfWidth, float
           pathHeight = path[i].y + (path[i + 1].y - path[i].y) * t - origin.y;
         }
       }
-      if (bestDistance >= halfWidth + falloff) continue;
+      if (bestDistance >= reach) continue;
       float weight = 1.0f;
       if (bestDistance > halfWidth) {
         const float s = (bestDistance - halfWidth) / std::max(falloff, 1e-3f);
@@ -84,7 +132,27 @@ void Terrain::awake() {
   if (field_.samplesX >= 2) rebuild();
 }
 
+Terrain::EditBatch::EditBatch(Terrain& terrain) : terrain_(terrain), wasHolding_(terrain.holdRebuilds_) {
+  terrain_.holdRebuilds_ = true;
+}
+
+Terrain::EditBatch::~EditBatch() { terrain_.holdRebuilds_ = wasHolding_; }
+
+void Terrain::EditBatch::finish() {
+  terrain_.holdRebuilds_ = wasHolding_;
+  if (terrain_.rebuildPending_) terrain_.rebuild();
+}
+
 void Terrain::rebuild() {
+  if (holdRebuilds_) {
+    rebuildPending_ = true;
+    return;
+  }
+  rebuildPending_ = false;
+  rebuildNow();
+}
+
+void Terrain::rebuildNow() {
   if (!isAlive()) return;
   Mesh mesh = makeHeightfieldMesh(field_);
   float lowest = 1e30f, highest = -1e30f;

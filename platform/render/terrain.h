@@ -50,10 +50,29 @@ class Terrain : public Component {
 
   void awake() override;
 
+  // Holds back the mesh and collider rebuilds of a run of edits: `finish` rebuilds once from the
+  // final shape, which is what rebuilding after every edit ends with. Heights and samples answer
+  // the edited shape meanwhile. Leaving without `finish` (an edit threw) just stops holding.
+  class EditBatch {
+   public:
+    explicit EditBatch(Terrain& terrain);
+    ~EditBatch();
+    EditBatch(const EditBatch&) = delete;
+    EditBatch& operator=(const EditBatch&) = delete;
+    void finish();
+
+   private:
+    Terrain& terrain_;
+    bool wasHolding_;
+  };
+
  private:
   void rebuild();
+  void rebuildNow();
 
   Heightfield field_;
+  bool holdRebuilds_ = false;
+  bool rebuildPending_ = false;
   MeshRenderer* meshRenderer_ = nullptr;
 };
 

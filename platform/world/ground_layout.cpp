@@ -46,9 +46,12 @@ std::string meshKey(const PlacedProp& p) {
 void GroundLayout::awake() {
   Terrain* terrain = getComponent<Terrain>();
   if (terrain) {
+    // One mesh and collider for the finished shape, not one per edit.
+    Terrain::EditBatch edits(*terrain);
     if (landSlope != Vec2(0.0f)) tiltLand(*terrain);
     for (const FlatArea& area : flatAreas) terrain->flattenAlong(area.points, area.halfWidth, area.blend);
     if (road.points.size() >= 2) layRoad(*terrain);
+    edits.finish();
   }
   Scene::ConstructionBatch batch(scene());
   std::map<std::string, std::shared_ptr<const Mesh>> meshes;

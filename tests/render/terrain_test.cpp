@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "platform/core/errors.h"
 #include "platform/core/scene.h"
 #include "platform/render/heightfield.h"
@@ -133,6 +138,83 @@ TEST_F(TerrainFixture, RefusesAHeightfieldWithTheWrongNumberOfHeights) {
   Heightfield broken = Heightfield::flat(3, 3, 1.0f);
   broken.heights.pop_back();
   EXPECT_THROW(terrain.setHeightfield(broken), engine::EngineError);
+}
+
+// The nearest segment of the whole path, measured the plain way: what a bed is pressed to.
+std::vector<float> bedByWholeSearch(Heightfield field, const Vec3& origin, const std::vector<Vec3>& path,
+                                    float halfWidth, float falloff) {
+  for (int z = 0; z < field.samplesZ; ++z) {
+    for (int x = 0; x < field.samplesX; ++x) {
+      const engine::Vec2 p(origin.x + static_cast<float>(x) * field.spacing,
+                           origin.z + static_cast<float>(z) * field.spacing);
+      float best = 1e30f, height = 0.0f;
+      for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const engine::Vec2 a(path[i].x, path[i].z), ab = engine::Vec2(path[i + 1].x, path[i + 1].z) - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(p - (a + ab * t));
+        if (d < best) {
+          best = d;
+          height = path[i].y + (path[i + 1].y - path[i].y) * t - origin.y;
+        }
+      }
+      if (best >= halfWidth + falloff) continue;
+      float weight = 1.0f;
+      if (best > halfWidth) {
+        const float s = (best - halfWidth) / std::max(falloff, 1e-3f);
+        weight = 1.0f - s * s * (3.0f - 2.0f * s);
+      }
+      field.at(x, z) += (height - field.at(x, z)) * weight;
+    }
+  }
+  return field.heights;
+}
+
+// A path that winds back across itself, leaves the grid and comes back, with a repeated point
+// (a segment of no length): every sample must be pressed to the same nearest segment as a search
+// over the whole path finds, bit for bit.
+TEST_F(TerrainFixture, FlatteningMeasuresEachSampleAgainstTheNearestSegmentOfTheWholePath) {
+  const Vec3 origin(-13.0f, 2.0f, 7.5f);
+  object.transform().setPosition(origin);
+  Heightfield field = Heightfield::flat(57, 43, 0.7f);
+  for (int z = 0; z < field.samplesZ; ++z)
+    for (int x = 0; x < field.samplesX; ++x) field.at(x, z) = std::sin(0.3f * x) * 3.0f + std::cos(0.2f * z) * 2.0f;
+  terrain.setHeightfield(field);
+  std::vector<Vec3> path;
+  for (int i = 0; i <= 60; ++i) {
+    const float a = 0.21f * static_cast<float>(i);
+    path.emplace_back(origin.x + 20.0f + std::cos(a) * (4.0f + 0.5f * i), 1.0f + 0.1f * i,
+                      origin.z + 15.0f + std::sin(1.7f * a) * 18.0f);
+  }
+  path.insert(path.begin() + 30, path[30]);
+  path.emplace_back(origin.x - 30.0f, 0.0f, origin.z + 60.0f);  // off the grid
+  path.emplace_back(origin.x + 10.0f, 5.0f, origin.z + 10.0f);  // and back
+  for (const auto& [halfWidth, falloff] : {std::pair{2.0f, 3.0f}, std::pair{0.5f, 0.0f}, std::pair{6.0f, 9.0f}}) {
+    SCOPED_TRACE(halfWidth);
+    terrain.setHeightfield(field);
+    terrain.flattenAlong(path, halfWidth, falloff);
+    EXPECT_EQ(terrain.heightfield().heights, bedByWholeSearch(field, origin, path, halfWidth, falloff));
+  }
+}
+
+TEST_F(TerrainFixture, AnEditBatchRebuildsOnceForTheFinishedShape) {
+  terrain.setHeightfield(Heightfield::flat(21, 21, 1.0f));
+  const auto* renderer = object.getComponent<engine::MeshRenderer>();
+  const auto flatMesh = renderer->mesh();
+  {
+    engine::Terrain::EditBatch edits(terrain);
+    terrain.flattenAlong({Vec3(0.0f, 3.0f, 10.0f), Vec3(20.0f, 3.0f, 10.0f)}, 2.0f, 1.0f);
+    EXPECT_NEAR(terrain.sampleHeight(Vec3(5.0f, 0.0f, 10.0f)), 3.0f, 1e-5f);  // heights answer at once
+    EXPECT_EQ(renderer->mesh(), flatMesh);                                    // the mesh waits
+    terrain.flattenAlong({Vec3(10.0f, 6.0f, 0.0f), Vec3(10.0f, 6.0f, 20.0f)}, 1.0f, 1.0f);
+    edits.finish();
+  }
+  ASSERT_NE(renderer->mesh(), flatMesh);
+  EXPECT_NEAR(renderer->mesh()->bounds().max.y, 6.0f, 1e-5f);
+  // A batch left without finishing (an edit threw) stops holding: the next edit rebuilds.
+  { engine::Terrain::EditBatch abandoned(terrain); }
+  terrain.flattenAlong({Vec3(0.0f, 9.0f, 0.0f), Vec3(20.0f, 9.0f, 0.0f)}, 1.0f, 1.0f);
+  EXPECT_NEAR(renderer->mesh()->bounds().max.y, 9.0f, 1e-5f);
 }
 
 }  // namespace
