@@ -16,15 +16,14 @@ CONTENT = ROOT / "content"
 # The track records in track order, with the names the level select shows.
 TRACKS = [("tracks/1", "Meadow Run"), ("tracks/2", "Lakeside Sweep"), ("tracks/3", "Jump Park"),
           ("tracks/4", "Forest Trail"), ("tracks/5", "Switchback Descent")]
-CARD_W, CARD_GAP = 236, 10
-CONTROLS_SCREEN_ID = 199999  # the "Controls Screen" object, above every other local id  # five cards side by side within the 1280-unit reference width
+CARD_W, CARD_GAP = 236, 10  # five cards side by side within the 1280-unit reference width
+CONTROLS_SCREEN_ID = 199999  # the "Controls Screen" object, above every other local id
 
-# One palette and one font family (the UI's own) for every screen.
-PANEL = [0.07, 0.10, 0.17, 0.93]
-ACCENT = [0.98, 0.56, 0.16, 1]
+# One palette and one font family (the UI's own) for every screen: the colours the settings panel
+# and the touch controls use, and the few only the menus need.
+ACCENT, TEXT, SOFT = touch_content.ACCENT, touch_content.TEXT, touch_content.SOFT
+PANEL = [0.07, 0.10, 0.17, 0.93]  # a shade more see-through than the settings panel's
 ACCENT_DARK = [0.55, 0.30, 0.08, 1]
-TEXT = [1, 1, 1, 1]
-SOFT = [0.76, 0.82, 0.92, 1]
 GOLD = [1.0, 0.83, 0.25, 1]
 DIM = [0.02, 0.03, 0.06, 0.6]
 # Canvas units. The whole 1280x720 reference fits every screen, so on a 6-inch 19.5:9 phone in
