@@ -104,7 +104,9 @@ struct ShadowMap {
     size = wanted;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16-bit depth: over the sun view's 399 m that is 6 mm a step, far finer than the shadow
+    // test's bias (0.6 m), and half the memory of a 24-bit map (which a software GL stores in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -495,7 +497,8 @@ class GlRenderBackend final : public RenderBackend {
     // Both faces cast: thin parts (a ramp's top) shadow from either side.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    // The units step is the depth format's smallest one: 4 steps of 24 bits, said in 16-bit steps.
+    glPolygonOffset(2.0f, 4.0f / 256.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum frustum(lightViewProj);
