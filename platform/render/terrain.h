@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/render/heightfield.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace engine {
 
@@ -69,10 +70,13 @@ class Terrain : public Component {
  private:
   void rebuild();
   void rebuildNow();
+  // The drawn surface of the current shape, coloured by slope, height and mottling.
+  Mesh colouredMesh() const;
 
   Heightfield field_;
   bool holdRebuilds_ = false;
   bool rebuildPending_ = false;
+  bool awoken_ = false;  // awake ran: the shape read from content is complete
   MeshRenderer* meshRenderer_ = nullptr;
 };
 
