@@ -10,4 +10,8 @@ float fractalNoise2(float x, float y, int octaves, int seed);
 // One octave of 2D Perlin noise mapped into [0, 1] (0.5 on the integer grid).
 float perlin01(float x, float y);
 
+// One octave of 2D Perlin noise, about -1..1: stb_perlin's 3D noise at z = 0 (no wrapping, the
+// same `seed`), value for value.
+float perlinNoise2(float x, float y, int seed);
+
 }  // namespace engine
