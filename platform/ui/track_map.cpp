@@ -73,6 +73,20 @@ Vec4 over(const Vec4& below, const Vec3& color, float alpha) {
   return Vec4(glm::mix(Vec3(below), color, std::clamp(alpha, 0.0f, 1.0f)), below.w);
 }
 
+// Paints `color` over `c` where it covers the pixel at all: a coverage of 0 or less would leave
+// the colour as it is, so most pixels of a map skip the blend.
+void paint(Vec4& c, const Vec3& color, float alpha) {
+  if (alpha > 0.0f) c = over(c, color, alpha);
+}
+
+// The start or finish marker's coverage of a pixel `offset` from the marker's centre, or 0 when
+// the pixel lies beyond its reach: the distance is taken only near the marker.
+float markerCoverage(Vec2 offset, float marker) {
+  const float reach = marker + 1.0f;  // past marker + 0.5 the coverage is below 0
+  if (glm::dot(offset, offset) >= reach * reach) return 0.0f;
+  return marker + 0.5f - glm::length(offset);
+}
+
 }  // namespace
 
 Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landColor) {
@@ -97,14 +111,15 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
       c.w = std::clamp(0.5f - box, 0.0f, 1.0f) * landColor.w;
       if (!road.empty()) {
         const float d = roadDistance[static_cast<std::size_t>(y) * size + x];
-        c = over(c, Vec3(0.96f), halfWidth + 1.5f - d);                // white verge
-        c = over(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
-        const float start = glm::length(p - road.front()), finish = glm::length(p - road.back());
-        c = over(c, Vec3(0.15f, 0.75f, 0.25f), marker + 0.5f - start);
-        const bool dark = ((static_cast<int>(std::floor((p.x - road.back().x) / (marker * 0.7f))) +
-                            static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) &
-                           1) != 0;
-        c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), marker + 0.5f - finish);
+        paint(c, Vec3(0.96f), halfWidth + 1.5f - d);                // white verge
+        paint(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
+        paint(c, Vec3(0.15f, 0.75f, 0.25f), markerCoverage(p - road.front(), marker));
+        if (const float finish = markerCoverage(p - road.back(), marker); finish > 0.0f) {
+          const bool dark = ((static_cast<int>(std::floor((p.x - road.back().x) / (marker * 0.7f))) +
+                              static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) &
+                             1) != 0;
+          c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), finish);  // chequered flag
+        }
       }
       uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
       for (int k = 0; k < 4; ++k) out[k] = unitToByte(std::clamp(c[k], 0.0f, 1.0f));
