@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/callback_list.h"
 #include "platform/core/game_object.h"
@@ -98,14 +99,32 @@ Object* pickTarget(const ValueType& type, Object* object) {
   return nullptr;
 }
 
+// Whether a reference of `type` can hold an object of the class `throwNull` stands for. The
+// answer comes from throwing and catching a null pointer, thousands of instructions each time,
+// and a scene asks the same few pairs of classes hundreds of times: each pair is asked once.
+bool accepts(const ValueType& type, void (*throwNull)()) {
+  struct Answer {
+    bool (*asked)(void (*)());
+    void (*of)();
+    bool accepted;
+  };
+  thread_local std::vector<Answer> answers;  // a few dozen pairs at most
+  for (const Answer& a : answers) {
+    if (a.asked == type.acceptsClass && a.of == throwNull) return a.accepted;
+  }
+  const bool accepted = type.acceptsClass(throwNull);
+  answers.push_back({type.acceptsClass, throwNull, accepted});
+  return accepted;
+}
+
 bool fits(const ValueType& type, const ResolvedRef& ref) {
   if (ref.object) return pickTarget(type, ref.object) != nullptr;
-  if (ref.type) return type.acceptsClass(ref.type->throwNull);
+  if (ref.type) return accepts(type, ref.type->throwNull);
   if (ref.isGameObject) {
-    if (type.acceptsClass(&throwNullOf<GameObject>) || type.acceptsClass(&throwNullOf<Transform>)) return true;
+    if (accepts(type, &throwNullOf<GameObject>) || accepts(type, &throwNullOf<Transform>)) return true;
     if (ref.objectComponents) {
       for (const TypeInfo* c : *ref.objectComponents) {
-        if (type.acceptsClass(c->throwNull)) return true;
+        if (accepts(type, c->throwNull)) return true;
       }
     }
   }
