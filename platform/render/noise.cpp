@@ -5,11 +5,89 @@
 
 #include "platform/render/noise.h"
 
+#include <vector>
+
 namespace engine {
 
 namespace {
 
 float ease(float a) { return ((a * 6 - 15) * a + 10) * a * a * a; }
+
+// Where one coordinate falls in the noise lattice, worked out as stb_perlin_noise3_internal does
+// (unwrapped): the two lattice lines around it, the fraction past the first and its eased weight.
+struct LatticeStep {
+  int first = 0, second = 0;
+  float fraction = 0.0f, weight = 0.0f;
+
+  explicit LatticeStep(float at) {
+    const int cell = stb__perlin_fastfloor(at);
+    first = cell & 255;
+    second = (cell + 1) & 255;
+    fraction = at - static_cast<float>(cell);
+    weight = ease(fraction);
+  }
+};
+
+// The lattice steps of every coordinate of `at` times `frequency`.
+std::vector<LatticeStep> latticeSteps(const std::vector<float>& at, float frequency) {
+  std::vector<LatticeStep> steps;
+  steps.reserve(at.size());
+  for (float a : at) steps.emplace_back(a * frequency);
+  return steps;
+}
+
+// One 3D octave at depth `depth` added into `sums` (times `amplitude`) over the grid, step for
+// step the arithmetic of stb_perlin_noise3_internal with the per-column, per-row and per-octave
+// parts worked out once.
+void addOctave3(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, float depth,
+                unsigned char seed, float amplitude, std::vector<float>& sums) {
+  const LatticeStep z(depth);
+  const float fz = z.fraction, w = z.weight;
+  std::size_t i = 0;
+  for (const LatticeStep& y : rows) {
+    const float fy = y.fraction, v = y.weight;
+    for (const LatticeStep& x : columns) {
+      const float fx = x.fraction;
+      const int r0 = stb__perlin_randtab[x.first + seed], r1 = stb__perlin_randtab[x.second + seed];
+      const int r00 = stb__perlin_randtab[r0 + y.first], r01 = stb__perlin_randtab[r0 + y.second];
+      const int r10 = stb__perlin_randtab[r1 + y.first], r11 = stb__perlin_randtab[r1 + y.second];
+      const unsigned char* grad = stb__perlin_randtab_grad_idx;
+      const float n000 = stb__perlin_grad(grad[r00 + z.first], fx, fy, fz);
+      const float n001 = stb__perlin_grad(grad[r00 + z.second], fx, fy, fz - 1);
+      const float n010 = stb__perlin_grad(grad[r01 + z.first], fx, fy - 1, fz);
+      const float n011 = stb__perlin_grad(grad[r01 + z.second], fx, fy - 1, fz - 1);
+      const float n100 = stb__perlin_grad(grad[r10 + z.first], fx - 1, fy, fz);
+      const float n101 = stb__perlin_grad(grad[r10 + z.second], fx - 1, fy, fz - 1);
+      const float n110 = stb__perlin_grad(grad[r11 + z.first], fx - 1, fy - 1, fz);
+      const float n111 = stb__perlin_grad(grad[r11 + z.second], fx - 1, fy - 1, fz - 1);
+      const float n00 = stb__perlin_lerp(n000, n001, w), n01 = stb__perlin_lerp(n010, n011, w);
+      const float n10 = stb__perlin_lerp(n100, n101, w), n11 = stb__perlin_lerp(n110, n111, w);
+      const float n0 = stb__perlin_lerp(n00, n01, v), n1 = stb__perlin_lerp(n10, n11, v);
+      sums[i++] += amplitude * stb__perlin_lerp(n0, n1, x.weight);
+    }
+  }
+}
+
+// The first octave (depth 0) added into `sums` over the grid: perlinNoise2's arithmetic.
+void addOctave2(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, unsigned char seed,
+                float amplitude, std::vector<float>& sums) {
+  std::size_t i = 0;
+  for (const LatticeStep& y : rows) {
+    const float fy = y.fraction, v = y.weight;
+    for (const LatticeStep& x : columns) {
+      const float fx = x.fraction;
+      const int r0 = stb__perlin_randtab[x.first + seed], r1 = stb__perlin_randtab[x.second + seed];
+      const int r00 = stb__perlin_randtab[r0 + y.first], r01 = stb__perlin_randtab[r0 + y.second];
+      const int r10 = stb__perlin_randtab[r1 + y.first], r11 = stb__perlin_randtab[r1 + y.second];
+      const float n00 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r00], fx, fy, 0.0f);
+      const float n01 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r01], fx, fy - 1, 0.0f);
+      const float n10 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r10], fx - 1, fy, 0.0f);
+      const float n11 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r11], fx - 1, fy - 1, 0.0f);
+      const float n0 = stb__perlin_lerp(n00, n01, v), n1 = stb__perlin_lerp(n10, n11, v);
+      sums[i++] += amplitude * stb__perlin_lerp(n0, n1, x.weight);
+    }
+  }
+}
 
 }  // namespace
 
@@ -58,6 +136,27 @@ float fractalNoise2(float x, float y, int octaves, int seed) {
     frequency *= 2.0f;
   }
   return norm > 0.0f ? sum / norm * 1.6f : 0.0f;
+}
+
+std::vector<float> fractalNoiseGrid(const std::vector<float>& xs, const std::vector<float>& ys, int octaves, int seed) {
+  // Octave by octave, each point's sum grows in the order fractalNoise2 adds to it.
+  std::vector<float> sums(xs.size() * ys.size(), 0.0f);
+  float amplitude = 1.0f;
+  float frequency = 1.0f;
+  float norm = 0.0f;
+  for (int i = 0; i < octaves; ++i) {
+    const std::vector<LatticeStep> columns = latticeSteps(xs, frequency), rows = latticeSteps(ys, frequency);
+    if (i == 0) {
+      addOctave2(columns, rows, static_cast<unsigned char>(seed), amplitude, sums);
+    } else {
+      addOctave3(columns, rows, 0.37f * static_cast<float>(i), static_cast<unsigned char>(seed + i), amplitude, sums);
+    }
+    norm += amplitude;
+    amplitude *= 0.5f;
+    frequency *= 2.0f;
+  }
+  for (float& sum : sums) sum = norm > 0.0f ? sum / norm * 1.6f : 0.0f;
+  return sums;
 }
 
 float perlin01(float x, float y) {

@@ -26,14 +26,12 @@ void Terrain::setHeightfield(Heightfield field) {
 void Terrain::generate(int samples, float size, const TerrainNoise& noise) {
   Heightfield field = Heightfield::flat(samples, samples, size / static_cast<float>(std::max(samples - 1, 1)));
   const float feature = std::max(noise.featureSize, 1e-3f);
-  for (int z = 0; z < samples; ++z) {
-    for (int x = 0; x < samples; ++x) {
-      const float wx = static_cast<float>(x) * field.spacing;
-      const float wz = static_cast<float>(z) * field.spacing;
-      field.at(x, z) =
-          noise.baseHeight + noise.amplitude * fractalNoise2(wx / feature, wz / feature, noise.octaves, noise.seed);
-    }
-  }
+  // The grid is square: one list of sample coordinates (in noise periods) serves both axes.
+  std::vector<float> at;
+  at.reserve(static_cast<std::size_t>(field.samplesX));
+  for (int i = 0; i < field.samplesX; ++i) at.push_back(static_cast<float>(i) * field.spacing / feature);
+  const std::vector<float> hills = fractalNoiseGrid(at, at, noise.octaves, noise.seed);
+  for (std::size_t i = 0; i < hills.size(); ++i) field.heights[i] = noise.baseHeight + noise.amplitude * hills[i];
   setHeightfield(std::move(field));
 }
 
@@ -169,15 +167,15 @@ const std::vector<float>& mottleOf(const Heightfield& field) {
   if (cached.samplesX == field.samplesX && cached.samplesZ == field.samplesZ && cached.spacing == field.spacing) {
     return cached.values;
   }
-  cached.values.clear();
-  cached.values.reserve(field.heights.size());
-  for (int z = 0; z < field.samplesZ; ++z) {
-    for (int x = 0; x < field.samplesX; ++x) {
-      // The mesh's uv: the vertex's local x and z (m).
-      const float u = static_cast<float>(x) * field.spacing, v = static_cast<float>(z) * field.spacing;
-      cached.values.push_back(0.5f + 0.5f * fractalNoise2(u / 9.0f, v / 9.0f, 2, 91));
-    }
-  }
+  // The mesh's uv is the vertex's local x and z (m); the noise runs at 9 m features.
+  auto along = [&](int samples) {
+    std::vector<float> at;
+    at.reserve(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) at.push_back(static_cast<float>(i) * field.spacing / 9.0f);
+    return at;
+  };
+  cached.values = fractalNoiseGrid(along(field.samplesX), along(field.samplesZ), 2, 91);
+  for (float& value : cached.values) value = 0.5f + 0.5f * value;
   cached.samplesX = field.samplesX;
   cached.samplesZ = field.samplesZ;
   cached.spacing = field.spacing;

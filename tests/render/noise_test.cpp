@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "platform/render/noise.h"
 
@@ -77,6 +78,42 @@ TEST(FractalNoise2, GivesBitForBitTheSumOfThreeDimensionalOctaves) {
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FractalNoiseGrid, GivesBitForBitWhatFractalNoise2GivesAtEachPoint) {
+  struct Case {
+    std::vector<float> xs, ys;
+    int octaves, seed;
+  };
+  // The tracks' hills and mottling grids (a row of samples 3 m apart over 70 m and 9 m features),
+  // negative and lattice coordinates, one octave and many, seeds past 255.
+  std::vector<float> hills, mottle;
+  for (int i = 0; i < 201; ++i) {
+    hills.push_back(static_cast<float>(i) * 3.0f / 70.0f);
+    mottle.push_back(static_cast<float>(i) * 3.0f / 9.0f);
+  }
+  const std::vector<Case> cases = {{hills, hills, 4, 7},
+                                   {mottle, mottle, 2, 91},
+                                   {{-3.5f, -1.0f, 0.0f, 0.25f, 1.0f, 255.5f}, {-2.0f, 0.0f, 7.75f}, 1, 0},
+                                   {{-0.001f, 40.2f, 1000.9f}, {12.5f, -99.1f}, 6, 300},
+                                   {{1.0f}, {2.0f}, 0, 3}};
+  for (const Case& c : cases) {
+    const std::vector<float> grid = engine::fractalNoiseGrid(c.xs, c.ys, c.octaves, c.seed);
+    ASSERT_EQ(grid.size(), c.xs.size() * c.ys.size());
+    int differing = 0;
+    for (std::size_t row = 0; row < c.ys.size(); ++row) {
+      for (std::size_t column = 0; column < c.xs.size(); ++column) {
+        const float alone = engine::fractalNoise2(c.xs[column], c.ys[row], c.octaves, c.seed);
+        if (std::bit_cast<std::uint32_t>(grid[row * c.xs.size() + column]) != std::bit_cast<std::uint32_t>(alone))
+          ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.octaves << " octaves, seed " << c.seed;
+  }
 }
 
 }  // namespace
