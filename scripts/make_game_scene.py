@@ -338,6 +338,9 @@ def watch_controls():
     content.append({"name": "Watch Keys", "components": [
         {"type": "KeyShortcut", "fields": {"key": k, "Response": [call(WATCH, m)]}} for k, m in keys]})
     content.append(back_key(WATCH, "Back"))
+    # Leaving the app stops the replay where it is (the live game behind it is already held).
+    content.append({"name": "Watch Focus Pause", "components": [{"type": "FocusPause", "fields": {
+        "Response": [call(WATCH, "Pause")]}}]})
     return {"name": "Watch Canvas", "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20,
                                       "modal": True}}],
