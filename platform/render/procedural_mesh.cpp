@@ -115,15 +115,18 @@ namespace {
 // Joins a grid of (columns + 1) x (rows + 1) vertices into quads, as addGrid does, each triangle
 // wound to face along its vertices' normals (what orientTrianglesToNormals makes of them).
 void addGridQuadsFacingNormals(Mesh& mesh, int columns, int rows) {
-  mesh.indices.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6);
+  const std::size_t first = mesh.indices.size();
+  mesh.indices.resize(first + static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6);
+  std::uint32_t* out = mesh.indices.data() + first;
   const auto stride = static_cast<std::uint32_t>(columns + 1);
-  const auto addFacing = [&mesh](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    const Vertex &va = mesh.vertices[a], &vb = mesh.vertices[b], &vc = mesh.vertices[c];
+  const Vertex* vertices = mesh.vertices.data();
+  const auto addFacing = [&out, vertices](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vertex &va = vertices[a], &vb = vertices[b], &vc = vertices[c];
     const Vec3 faceCross = glm::cross(vb.position - va.position, vc.position - va.position);
     if (glm::dot(faceCross, va.normal + vb.normal + vc.normal) > 0.0f) std::swap(b, c);
-    mesh.indices.push_back(a);
-    mesh.indices.push_back(b);
-    mesh.indices.push_back(c);
+    *out++ = a;
+    *out++ = b;
+    *out++ = c;
   };
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
