@@ -39,29 +39,70 @@ std::vector<LatticeStep> latticeSteps(const std::vector<float>& at, float freque
 // One 3D octave at depth `depth` added into `sums` (times `amplitude`) over the grid, step for
 // step the arithmetic of stb_perlin_noise3_internal with the per-column, per-row and per-octave
 // parts worked out once.
+// stb_perlin's twelve gradient directions, read back through its own gradient function.
+struct Basis {
+  float axis[12][3] = {};
+  Basis() {
+    for (int i = 0; i < 12; ++i) {
+      axis[i][0] = stb__perlin_grad(i, 1.0f, 0.0f, 0.0f);
+      axis[i][1] = stb__perlin_grad(i, 0.0f, 1.0f, 0.0f);
+      axis[i][2] = stb__perlin_grad(i, 0.0f, 0.0f, 1.0f);
+    }
+  }
+};
+
+// One corner's gradient term, g.x * x + g.y * y + g.z * z added up in stb__perlin_grad's order,
+// with the products along y and z (the same for a whole cell of a row) made beforehand.
+struct CornerTerm {
+  float gx = 0.0f, yTerm = 0.0f, zTerm = 0.0f;
+  float at(float x) const { return gx * x + yTerm + zTerm; }
+};
+
+// The gradient terms at the corners of one lattice cell of a row, as stb_perlin_noise3_internal
+// hashes them: [dx][dy][dz], 1 for the far line of an axis. A row of samples (many to a cell)
+// works them out again only where it enters the next cell.
+struct CellCorners {
+  CornerTerm at[2][2][2];
+
+  CellCorners(const LatticeStep& x, const LatticeStep& y, const LatticeStep& z, unsigned char seed) {
+    static const Basis basis;
+    const int r[2] = {stb__perlin_randtab[x.first + seed], stb__perlin_randtab[x.second + seed]};
+    const float ys[2] = {y.fraction, y.fraction - 1}, zs[2] = {z.fraction, z.fraction - 1};
+    for (int dx = 0; dx < 2; ++dx) {
+      const int ry[2] = {stb__perlin_randtab[r[dx] + y.first], stb__perlin_randtab[r[dx] + y.second]};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dz = 0; dz < 2; ++dz) {
+          const float* g = basis.axis[stb__perlin_randtab_grad_idx[ry[dy] + (dz ? z.second : z.first)]];
+          at[dx][dy][dz] = {g[0], g[1] * ys[dy], g[2] * zs[dz]};
+        }
+      }
+    }
+  }
+};
+
+// One 3D octave at depth `depth` added into `sums` (times `amplitude`) over the grid, step for
+// step the arithmetic of stb_perlin_noise3_internal with the per-column, per-row, per-cell and
+// per-octave parts worked out once.
 void addOctave3(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, float depth,
                 unsigned char seed, float amplitude, std::vector<float>& sums) {
+  if (columns.empty()) return;
   const LatticeStep z(depth);
-  const float fz = z.fraction, w = z.weight;
+  const float w = z.weight;
   std::size_t i = 0;
   for (const LatticeStep& y : rows) {
-    const float fy = y.fraction, v = y.weight;
+    const float v = y.weight;
+    CellCorners c(columns.front(), y, z, seed);
+    int cell = columns.front().first;
     for (const LatticeStep& x : columns) {
-      const float fx = x.fraction;
-      const int r0 = stb__perlin_randtab[x.first + seed], r1 = stb__perlin_randtab[x.second + seed];
-      const int r00 = stb__perlin_randtab[r0 + y.first], r01 = stb__perlin_randtab[r0 + y.second];
-      const int r10 = stb__perlin_randtab[r1 + y.first], r11 = stb__perlin_randtab[r1 + y.second];
-      const unsigned char* grad = stb__perlin_randtab_grad_idx;
-      const float n000 = stb__perlin_grad(grad[r00 + z.first], fx, fy, fz);
-      const float n001 = stb__perlin_grad(grad[r00 + z.second], fx, fy, fz - 1);
-      const float n010 = stb__perlin_grad(grad[r01 + z.first], fx, fy - 1, fz);
-      const float n011 = stb__perlin_grad(grad[r01 + z.second], fx, fy - 1, fz - 1);
-      const float n100 = stb__perlin_grad(grad[r10 + z.first], fx - 1, fy, fz);
-      const float n101 = stb__perlin_grad(grad[r10 + z.second], fx - 1, fy, fz - 1);
-      const float n110 = stb__perlin_grad(grad[r11 + z.first], fx - 1, fy - 1, fz);
-      const float n111 = stb__perlin_grad(grad[r11 + z.second], fx - 1, fy - 1, fz - 1);
-      const float n00 = stb__perlin_lerp(n000, n001, w), n01 = stb__perlin_lerp(n010, n011, w);
-      const float n10 = stb__perlin_lerp(n100, n101, w), n11 = stb__perlin_lerp(n110, n111, w);
+      if (x.first != cell) {
+        c = CellCorners(x, y, z, seed);
+        cell = x.first;
+      }
+      const float near = x.fraction, far = x.fraction - 1;
+      const float n00 = stb__perlin_lerp(c.at[0][0][0].at(near), c.at[0][0][1].at(near), w);
+      const float n01 = stb__perlin_lerp(c.at[0][1][0].at(near), c.at[0][1][1].at(near), w);
+      const float n10 = stb__perlin_lerp(c.at[1][0][0].at(far), c.at[1][0][1].at(far), w);
+      const float n11 = stb__perlin_lerp(c.at[1][1][0].at(far), c.at[1][1][1].at(far), w);
       const float n0 = stb__perlin_lerp(n00, n01, v), n1 = stb__perlin_lerp(n10, n11, v);
       sums[i++] += amplitude * stb__perlin_lerp(n0, n1, x.weight);
     }
@@ -71,19 +112,21 @@ void addOctave3(const std::vector<LatticeStep>& columns, const std::vector<Latti
 // The first octave (depth 0) added into `sums` over the grid: perlinNoise2's arithmetic.
 void addOctave2(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, unsigned char seed,
                 float amplitude, std::vector<float>& sums) {
+  if (columns.empty()) return;
+  const LatticeStep z(0.0f);
   std::size_t i = 0;
   for (const LatticeStep& y : rows) {
-    const float fy = y.fraction, v = y.weight;
+    const float v = y.weight;
+    CellCorners c(columns.front(), y, z, seed);
+    int cell = columns.front().first;
     for (const LatticeStep& x : columns) {
-      const float fx = x.fraction;
-      const int r0 = stb__perlin_randtab[x.first + seed], r1 = stb__perlin_randtab[x.second + seed];
-      const int r00 = stb__perlin_randtab[r0 + y.first], r01 = stb__perlin_randtab[r0 + y.second];
-      const int r10 = stb__perlin_randtab[r1 + y.first], r11 = stb__perlin_randtab[r1 + y.second];
-      const float n00 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r00], fx, fy, 0.0f);
-      const float n01 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r01], fx, fy - 1, 0.0f);
-      const float n10 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r10], fx - 1, fy, 0.0f);
-      const float n11 = stb__perlin_grad(stb__perlin_randtab_grad_idx[r11], fx - 1, fy - 1, 0.0f);
-      const float n0 = stb__perlin_lerp(n00, n01, v), n1 = stb__perlin_lerp(n10, n11, v);
+      if (x.first != cell) {
+        c = CellCorners(x, y, z, seed);
+        cell = x.first;
+      }
+      const float near = x.fraction, far = x.fraction - 1;
+      const float n0 = stb__perlin_lerp(c.at[0][0][0].at(near), c.at[0][1][0].at(near), v);
+      const float n1 = stb__perlin_lerp(c.at[1][0][0].at(far), c.at[1][1][0].at(far), v);
       sums[i++] += amplitude * stb__perlin_lerp(n0, n1, x.weight);
     }
   }

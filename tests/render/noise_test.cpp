@@ -100,7 +100,9 @@ TEST(FractalNoiseGrid, GivesBitForBitWhatFractalNoise2GivesAtEachPoint) {
                                    {mottle, mottle, 2, 91},
                                    {{-3.5f, -1.0f, 0.0f, 0.25f, 1.0f, 255.5f}, {-2.0f, 0.0f, 7.75f}, 1, 0},
                                    {{-0.001f, 40.2f, 1000.9f}, {12.5f, -99.1f}, 6, 300},
-                                   {{1.0f}, {2.0f}, 0, 3}};
+                                   {{1.0f}, {2.0f}, 0, 3},
+                                   {{}, {1.0f, 2.0f}, 3, 5},
+                                   {{1.0f, 2.0f}, {}, 3, 5}};
   for (const Case& c : cases) {
     const std::vector<float> grid = engine::fractalNoiseGrid(c.xs, c.ys, c.octaves, c.seed);
     ASSERT_EQ(grid.size(), c.xs.size() * c.ys.size());
