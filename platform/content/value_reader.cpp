@@ -32,18 +32,16 @@ std::string describeJson(const json& value) {
 }
 
 bool nestingWithin(std::string_view text, int maxDepth) {
+  // Every content file passes through here before it is parsed: a tight scan that skips whole
+  // strings (their brackets do not nest; a backslash escapes the character after it).
   int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    const char c = *at++;
     if (c == '"') {
-      inString = true;
+      while (at != end && *at != '"') at += (*at == '\\' && at + 1 != end) ? 2 : 1;
+      if (at != end) ++at;  // the closing quote
     } else if (c == '[' || c == '{') {
       if (++depth > maxDepth) return false;
     } else if (c == ']' || c == '}') {
