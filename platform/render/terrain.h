@@ -30,7 +30,8 @@ struct TerrainNoise {
 class Terrain : public Component {
  public:
   // Replaces the shape; throws EngineError for a grid that is not at least 2 x 2 or has the
-  // wrong number of heights. Rebuilds the mesh and collider.
+  // wrong number of heights. Rebuilds the collider, and the mesh once the terrain has woken
+  // (awake makes the first mesh, from the shape and colours content gave it).
   void setHeightfield(Heightfield field);
   const Heightfield& heightfield() const { return field_; }
   // Fills a grid of `samples` x `samples` over `size` x `size` metres with hills.
