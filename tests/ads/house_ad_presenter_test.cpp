@@ -306,6 +306,7 @@ TEST(HouseAdPresenter, UploadsTheCreativePictureCroppedToThePictureArea) {
   s.show();
   const engine::Sprite& shown = s.scene.find("HouseAd/Card/Picture")->getComponent<engine::Image>()->sprite;
   ASSERT_TRUE(shown);
+  EXPECT_FALSE(s.picture.rendered()) << "the card holds its own copy: the creative's pixels are let go";
   EXPECT_EQ(shown->width, 64);
   EXPECT_EQ(shown->height, 36);
   bool drawn = false;
