@@ -1,5 +1,7 @@
 #include "app/wiring/heap_trimmer.h"
 
+#include <algorithm>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -40,12 +42,15 @@ bool HeapTrimPolicy::shouldTrim(std::size_t inUseBytes) {
   return true;
 }
 
-HeapTrimmer::HeapTrimmer(std::size_t growthBytes, int settleFrames) : policy_(growthBytes, settleFrames) {
+HeapTrimmer::HeapTrimmer(std::size_t growthBytes, int settleLooks, int framesPerLook)
+    : policy_(growthBytes, settleLooks), framesPerLook_(std::max(framesPerLook, 1)), framesToLook_(framesPerLook_) {
   if (kCanTrim) policy_.shouldTrim(inUseBytes());
 }
 
 void HeapTrimmer::afterFrame() {
-  if (!kCanTrim || !policy_.shouldTrim(inUseBytes())) return;
+  if (!kCanTrim || --framesToLook_ > 0) return;
+  framesToLook_ = framesPerLook_;
+  if (!policy_.shouldTrim(inUseBytes())) return;
   trimHeap();
   ++trims_;
 }

@@ -28,20 +28,26 @@ class HeapTrimPolicy {
   int looksSincePeak_ = 0;
 };
 
-// Looks at the process's heap between frames and trims it when the policy says so. Made before
+// Looks at the process's heap every few frames and trims it when the policy says so. Made before
 // anything is loaded, so that the load itself counts as a burst. Does nothing where the C library
 // cannot tell what is in use or give pages back (anything but glibc).
 class HeapTrimmer {
  public:
   static constexpr std::size_t kDefaultGrowthBytes = std::size_t{4} << 20;
-  static constexpr int kDefaultSettleFrames = 4;
+  static constexpr int kDefaultSettleLooks = 4;
+  // glibc counts the bytes in use by walking its free lists: about 0.1 ms on a ride's heap, so it
+  // is asked on one frame in eight.
+  static constexpr int kDefaultFramesPerLook = 8;
 
-  explicit HeapTrimmer(std::size_t growthBytes = kDefaultGrowthBytes, int settleFrames = kDefaultSettleFrames);
+  explicit HeapTrimmer(std::size_t growthBytes = kDefaultGrowthBytes, int settleLooks = kDefaultSettleLooks,
+                       int framesPerLook = kDefaultFramesPerLook);
   void afterFrame();
   int trims() const { return trims_; }
 
  private:
   HeapTrimPolicy policy_;
+  int framesPerLook_;
+  int framesToLook_;
   int trims_ = 0;
 };
 

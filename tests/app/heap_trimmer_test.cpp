@@ -53,7 +53,7 @@ TEST(HeapTrimmer, TrimsAfterABurstOfTemporariesAndNotOnTheFramesAfter) {
 #if defined(BK_OWN_ALLOCATOR) || !defined(__GLIBC__)
   GTEST_SKIP() << "the sanitizer's allocator (or a C library other than glibc) has no heap to trim";
 #else
-  app::HeapTrimmer trimmer(4 * kMB, 2);
+  app::HeapTrimmer trimmer(4 * kMB, 2, 1);
   {
     // 32 MB of small temporaries, the kind a load leaves behind, with one block kept past them
     // so that the heap's top cannot shrink by itself.
