@@ -144,6 +144,7 @@ void Scene::destroy(GameObject& object) {
     scheduler_.dropAll(*c);
   }
   object.markTreeDestroyed();
+  ++hierarchyVersion_;
   destroyQueue_.push_back(&object);
 }
 
@@ -156,6 +157,7 @@ void Scene::destroy(Component& component) {
   if (component.live_) disable(component);
   scheduler_.dropAll(component);
   component.markDestroyed();
+  ++hierarchyVersion_;
   componentDestroyQueue_.push_back(&component);
 }
 
@@ -165,6 +167,7 @@ void Scene::flushDestroyed() {
     objects.swap(destroyQueue_);
     std::vector<Component*> components;
     components.swap(componentDestroyQueue_);
+    ++hierarchyVersion_;
 
     // onDestroy first, for everything that goes in this round.
     std::vector<Component*> dying = components;

@@ -80,6 +80,10 @@ class Scene {
   unsigned long long componentsMade() const { return nextSequence_ - 1; }
   // Live components of live objects, each object's transform included.
   int componentCount() const;
+  // Bumped whenever an object moves to another parent, or objects or components are destroyed
+  // (once as they die, again as they are removed). With componentsMade(), lets a system that walks parts of the
+  // hierarchy (the interface's layout) keep its last walk while neither moves.
+  unsigned long long hierarchyVersion() const { return hierarchyVersion_; }
 
   // --- Phases, run by the frame loop ---
   void runFixedStep();  // fixedUpdate of every live component
@@ -137,6 +141,7 @@ class Scene {
   bool startsPending_ = false;  // a component was enabled since the last scan for starts
   unsigned long long nextSequence_ = 1;
   unsigned long long nextObjectIndex_ = 0;  // GameObject::creationIndex of the next object
+  unsigned long long hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

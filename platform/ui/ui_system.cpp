@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -150,17 +151,62 @@ void keepAnchors(Transform& t, const RectTransform* parent, Vec2 parentSize) {
   }
   for (Transform* child : t.children()) keepAnchors(*child, parent, parentSize);
 }
+
+// The same walk, only asking whether it would move anything.
+bool anchorsKept(const Transform& t, const RectTransform* parent, Vec2 parentSize) {
+  if (auto* rect = t.gameObject().getComponent<RectTransform>()) {
+    if (!rect->anchoredPositionKept(parent, parentSize)) return false;
+    parent = rect;
+    parentSize = rect->sizeIn(parentSize);
+  }
+  for (const Transform* child : t.children()) {
+    if (!anchorsKept(*child, parent, parentSize)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void UiSystem::updateLayout() {
   collectCanvases();
   const Display& surface = Display::ensure(scene_);
+  // Fitting writes only what differs, so a steady screen leaves the canvases untouched.
+  for (Canvas* canvas : canvases_) canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
+  if (layoutHolds()) {
+    checkSkippedLayout();
+    return;
+  }
   for (Canvas* canvas : canvases_) {
-    canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
     const RectTransform* top = canvas->gameObject().getComponentInParent<RectTransform>();
     const Vec2 topSize = top ? top->size() : Vec2(0.0f);
     for (Transform* child : canvas->transform().children()) keepAnchors(*child, top, topSize);
   }
+  noteLayoutDone();
+}
+
+bool UiSystem::layoutHolds() const {
+  return !layoutStale_ && laidOutComponents_ == scene_.componentsMade() &&
+         laidOutHierarchy_ == scene_.hierarchyVersion() && laidOutCanvases_ == canvases_;
+}
+
+void UiSystem::noteLayoutDone() {
+  layoutStale_ = false;
+  laidOutComponents_ = scene_.componentsMade();
+  laidOutHierarchy_ = scene_.hierarchyVersion();
+  laidOutCanvases_ = canvases_;  // reuses its room: the list of shown canvases rarely grows
+}
+
+void UiSystem::checkSkippedLayout() const {
+#ifndef NDEBUG
+  for (Canvas* canvas : canvases_) {
+    const RectTransform* top = canvas->gameObject().getComponentInParent<RectTransform>();
+    const Vec2 topSize = top ? top->size() : Vec2(0.0f);
+    for (const Transform* child : canvas->transform().children()) {
+      if (anchorsKept(*child, top, topSize)) continue;
+      Log::error("UI: the layout missed a change under canvas \"" + canvas->gameObject().name() + "\"");
+      std::abort();
+    }
+  }
+#endif
 }
 
 void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
