@@ -120,9 +120,16 @@ class Scene {
   void wake(std::vector<Component*>& components);
   void disable(Component& component);
   void runStarts();
+  // The components a step phase calls: the live table less those whose type lacks the hook.
+  struct StepList {
+    std::vector<Component*> components;
+    bool stale = true;  // rebuilt from the table before the phase uses it
+  };
   template <class Hook>
-  void runPhase(const char* name, Hook hook);
+  void runPhase(const char* name, StepList& list, unsigned char hookBit, Hook hook);
   void mergeNewComponents();
+  void markStepListsStale();
+  void noteStepHookLacked() { markStepListsStale(); }
 
   // Declared first: destroyed after the objects, whose components may still talk to them.
   SceneServices services_;
@@ -133,6 +140,8 @@ class Scene {
   Random random_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;     // live updatable components, sorted by order then sequence
+  StepList fixedSteps_, frameSteps_, lateSteps_;
+  int runningPhases_ = 0;                  // destruction waits for the phases under way to end
   std::vector<Component*> newComponents_;  // registered since the last merge
   std::vector<Component*> batchPending_;   // waiting for the open batch to close
   std::vector<GameObject*> destroyQueue_;

@@ -60,9 +60,14 @@ TEST(LayoutTracking, EveryKindOfChangeIsLaidOutAfterSkippedFrames) {
   const Case cases[] = {
       {"nothing", [](BadgeTree&) {}, {810, 430}},
       {"parent size",
-       [](BadgeTree& t) { t.frame->getComponent<engine::RectTransform>()->setSizeDelta({600, 300}); },
+       [](BadgeTree& t) {
+         t.frame->getComponent<engine::RectTransform>()->setSizeDelta({600, 300});
+       },
        {910, 480}},
-      {"parent pivot", [](BadgeTree& t) { t.frame->getComponent<engine::RectTransform>()->setPivot({0, 0}); },
+      {"parent pivot",
+       [](BadgeTree& t) {
+         t.frame->getComponent<engine::RectTransform>()->setPivot({0, 0});
+       },
        {1010, 530}},
       {"screen size", [](BadgeTree& t) { setScreen(t.ui.scene, 1920, 1080); }, {1215, 645}},
       {"new parent",
