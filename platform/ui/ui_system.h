@@ -25,6 +25,7 @@ union SDL_Event;
 namespace engine {
 
 class Canvas;
+struct Display;
 class Font;
 class GameObject;
 class Graphic;
@@ -142,6 +143,7 @@ class UiSystem final : public FrameSystem {
   Vec2 windowToScreen(float x, float y) const;
 
   Scene& scene_;
+  Display& display_;
   std::unique_ptr<Font> font_;
   std::unique_ptr<UiRenderer> renderer_;
   bool rendererFailed_ = false;
