@@ -276,6 +276,11 @@ void Scene::mergeNewComponents() {
   markStepListsStale();
 }
 
+void Scene::noteStepHookLacked(const std::type_info& type, unsigned char hookBit) {
+  lackedStepHooksByType_[&type] |= hookBit;
+  markStepListsStale();
+}
+
 void Scene::markStepListsStale() {
   fixedSteps_.stale = true;
   frameSteps_.stale = true;
@@ -309,6 +314,11 @@ void Scene::runPhase(const char* name, StepList& list, unsigned char hookBit, Ho
     // Reuses its room: the table changes as objects come and go, not every frame.
     list.components.clear();
     for (Component* c : components_) {
+      if (!(c->lackedStepHooks_ & hookBit)) {
+        // Types are told apart by their type_info objects: one type seen twice is learnt twice.
+        if (auto known = lackedStepHooksByType_.find(&typeid(*c)); known != lackedStepHooksByType_.end())
+          c->lackedStepHooks_ |= known->second;
+      }
       if (!(c->lackedStepHooks_ & hookBit)) list.components.push_back(c);
     }
     list.stale = false;

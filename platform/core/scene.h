@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -129,7 +131,9 @@ class Scene {
   void runPhase(const char* name, StepList& list, unsigned char hookBit, Hook hook);
   void mergeNewComponents();
   void markStepListsStale();
-  void noteStepHookLacked() { markStepListsStale(); }
+  // A component of that type reached the empty base version of a step hook: every component of
+  // the type lacks it, the hidden ones not yet stepped included.
+  void noteStepHookLacked(const std::type_info& type, unsigned char hookBit);
 
   // Declared first: destroyed after the objects, whose components may still talk to them.
   SceneServices services_;
@@ -141,6 +145,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;     // live updatable components, sorted by order then sequence
   StepList fixedSteps_, frameSteps_, lateSteps_;
+  std::unordered_map<const std::type_info*, unsigned char> lackedStepHooksByType_;
   int runningPhases_ = 0;                  // destruction waits for the phases under way to end
   std::vector<Component*> newComponents_;  // registered since the last merge
   std::vector<Component*> batchPending_;   // waiting for the open batch to close
