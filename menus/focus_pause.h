@@ -1,6 +1,7 @@
 // Pauses a ride that the player leaves: when the window loses the focus or the app goes to the
 // background, its callback list runs (the HUD's pause). It sits in the HUD's content, so only a
-// ride in progress (the countdown included) is paused.
+// ride in progress (the countdown included) is paused; the watch's controls carry one too, so a
+// replay being watched stops where it is.
 #pragma once
 
 #include "menus/game_menus_types.h"

@@ -48,6 +48,7 @@ void registerGameMenusTypes(engine::TypeRegistry& registry) {
       .method("Watch", &RunWatch::Watch)
       .method("Back", &RunWatch::Back)
       .method("TogglePause", &RunWatch::TogglePause)
+      .method("Pause", &RunWatch::Pause)
       .method("PauseKey", &RunWatch::PauseKey)
       .method("ToggleSlow", &RunWatch::ToggleSlow)
       .method("Restart", &RunWatch::Restart);

@@ -184,6 +184,10 @@ void RunWatch::TogglePause() {
   engine::Log::info(std::string(paused_ ? "Watch: paused at " : "Watch: playing from ") + playedTime());
 }
 
+void RunWatch::Pause() {
+  if (watching_ && !paused_) TogglePause();
+}
+
 void RunWatch::PauseKey() {
   const auto* ui = scene().services().get<engine::UiSystem>();
   if (ui && ui->focused()) return;

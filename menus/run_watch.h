@@ -49,6 +49,8 @@ class RunWatch final : public engine::Component {
   void Back();
   // Stops and resumes the replay.
   void TogglePause();
+  // Stops the replay; already stopped, nothing (the player leaving the app must not resume it).
+  void Pause();
   // The pause key (Space): as TogglePause, unless a control has the focus, which the same key
   // presses (the menus' convention), so one press does one thing.
   void PauseKey();

@@ -197,3 +197,23 @@ TEST_F(RunWatchTest, PauseHoldsSlowPlaysAQuarterAndRestartGoesBackToTheStart) {
   watch->TogglePause();  // no longer watching: nothing happens
   EXPECT_FALSE(watch->paused());
 }
+
+// Leaving the app (the watch's controls carry a FocusPause wired to Pause) stops the replay where
+// it is; leaving again (focus lost, then the app sent to the background) keeps it stopped rather
+// than toggling it back on; only the player resumes it.
+TEST_F(RunWatchTest, PauseStopsTheReplayAndASecondPauseKeepsItStopped) {
+  watch->Pause();  // not watching: nothing happens
+  EXPECT_FALSE(watch->paused());
+  ASSERT_NO_FATAL_FAILURE(crash(1.0f));
+  watch->Watch();
+  realSeconds(1.0f);
+  watch->Pause();
+  const double at = watch->playedSteps();
+  watch->Pause();
+  realSeconds(1.0f);
+  EXPECT_TRUE(watch->paused()) << "a second leave must not resume the replay";
+  EXPECT_EQ(watch->playedSteps(), at);
+  watch->TogglePause();
+  realSeconds(1.0f);
+  EXPECT_GT(watch->playedSteps(), at + 40.0) << "the player resumes it";
+}
