@@ -331,14 +331,17 @@ def track_prefab(n):
     noise = dict(st["noise"]); noise["baseHeight"] = round(a - 2.0, 2)
     trees = scatter_trees(dense, total, width, st["trees"][0], st["trees"][1], 100 + n, heights=st["trees"][2])
     props = extra_props(n, dense, total, width) + trees
+    # The layout comes first: it shapes the generated land before the terrain wakes, so the terrain
+    # makes its mesh once, for the finished shape (listed after it, the terrain would make one for
+    # the raw noise that the layout's edits then replace).
     terrain = {"name": "Terrain", "tag": "Terrain", "position": origin, "components": [
-        dict({"type": "Terrain", "fields": dict({"generation": {"samples": samples, "size": round(size, 1), "noise": noise}}, **st["colors"])}),
         {"type": "GroundLayout", "fields": {
             "landSlope": [round(bx, 4), round(bz, 4)],
             "flatAreas": [],
             "road": {"points": dense, "followLand": False, "width": width, "flattenHalfWidth": width / 2 + 1.0,
                      "flattenBlend": st["blend"], "lift": ROAD_LIFT},
-            "props": props}}]}
+            "props": props}},
+        dict({"type": "Terrain", "fields": dict({"generation": {"samples": samples, "size": round(size, 1), "noise": noise}}, **st["colors"])})]}
     gate, end = finish(dense, total, width, trigger_width=(60 if n == 1 else width + 10))
     kids = [terrain, start_podium(dense), gate, end, level_camera(dense, total),
             floor(cx, cz, size, *land_range(origin, size, noise["baseHeight"], (bx, bz), noise["amplitude"], ys))]
