@@ -193,7 +193,8 @@ void Animator::writePose() {
       rotation = slerp(rotation, b.hasRotation ? b.rotation : bindings_[i].restRotation, w);
       position += ((b.hasPosition ? b.position : bindings_[i].restPosition) - position) * w;
     }
-    bone.setLocalPositionAndRotation(position, rotation);
+    // Clip keys, rest rotations and their slerps are unit quaternions to rounding already.
+    bone.setLocalPositionAndUnitRotation(position, rotation);
   }
 }
 
