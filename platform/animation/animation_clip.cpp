@@ -68,6 +68,21 @@ float AnimationClip::clipTime(double seconds) const {
   return static_cast<float>(wrapped);
 }
 
+// cycleStart is always k * length exactly (a float length has 24 significant bits, so k lengths
+// are a double for any k a game reaches), and for a time in [k * length, (k + 1) * length) the
+// difference is exact too (Sterbenz: the time is at most twice the start for k >= 1), so the value
+// is fmod's. Negative times (a clip played backwards) keep the general path.
+float AnimationClip::clipTime(double seconds, double& cycleStart) const {
+  if (!loop || !(length > 0.0f) || !(seconds >= 0.0)) return clipTime(seconds);
+  const double cycle = length;
+  const auto inCycle = [&] { return seconds >= cycleStart && seconds - cycleStart < cycle; };
+  if (!inCycle()) {
+    cycleStart += cycle;
+    if (!inCycle()) cycleStart = seconds - std::fmod(seconds, cycle);
+  }
+  return static_cast<float>(seconds - cycleStart);
+}
+
 void AnimationClip::prepare() const {
   prepared_.clear();
   prepared_.reserve(curves.size());
