@@ -92,6 +92,8 @@ void AnimationClip::prepare() const {
       p.rotationTimes.push_back(curve.rotations[i].time);
       p.rotations.push_back(fromEuler(curve.rotations[i].euler));
     }
+    for (std::size_t i = 0; i + 1 < p.rotations.size(); ++i)
+      p.arcs.push_back(slerpArc(p.rotations[i], p.rotations[i + 1]));
     for (std::size_t i : orderByTime(curve.positions)) {
       p.positionTimes.push_back(curve.positions[i].time);
       p.positions.push_back(curve.positions[i].position);
@@ -115,7 +117,7 @@ BonePose AnimationClip::sample(std::size_t curve, float time, KeyCursor& cursor)
   float f = 0.0f;
   if (!c.rotations.empty()) {
     bracket(c.rotationTimes, time, i, f, cursor.rotation);
-    pose.rotation = f > 0.0f ? slerp(c.rotations[i], c.rotations[i + 1], f) : c.rotations[i];
+    pose.rotation = f > 0.0f ? pointOnArc(c.arcs[i], f) : c.rotations[i];
     pose.hasRotation = true;
   }
   if (!c.positions.empty()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/math/slerp.h"
 #include "platform/math/types.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ class AnimationClip final : public Asset {
   struct PreparedCurve {
     std::vector<float> rotationTimes;
     std::vector<Quat> rotations;
+    std::vector<SlerpArc> arcs;  // arcs[i] joins rotations[i] and rotations[i + 1]
     std::vector<float> positionTimes;
     std::vector<Vec3> positions;
   };

@@ -35,10 +35,35 @@ Vec3 MultiAimConstraint::limitedGoal(const Vec3& direction, const Vec3& aim, con
     }
     if (std::abs(across) <= along * reach_ && rise * rise <= flat2 * (reach_ * reach_)) return direction;
   }
-  const float yaw = std::clamp(std::atan2(across, along) * kRadToDeg, lo, hi) * kDegToRad;
-  const float pitch = std::clamp(std::atan2(rise, std::sqrt(flat2)) * kRadToDeg, lo, hi) * kDegToRad;
-  const Vec3 horizontal = aim * std::cos(yaw) + side * std::sin(yaw);
-  return normalizeOrZero(horizontal * std::cos(pitch) + up * std::sin(pitch));
+  // An angle within the limits keeps its cosine and sine from the components; only a clamped one
+  // takes a limit's.
+  const float flat = std::sqrt(flat2), length = std::sqrt(flat2 + rise * rise);
+  float cosYaw = 1.0f, sinYaw = 0.0f, cosPitch = 1.0f, sinPitch = 0.0f;
+  if (flat > 0.0f) {
+    cosYaw = along / flat;
+    sinYaw = across / flat;
+  }
+  if (length > 0.0f) {
+    cosPitch = flat / length;
+    sinPitch = rise / length;
+  }
+  clampedCosSin(std::atan2(across, along) * kRadToDeg, lo, hi, cosYaw, sinYaw);
+  clampedCosSin(std::atan2(rise, flat) * kRadToDeg, lo, hi, cosPitch, sinPitch);
+  const Vec3 horizontal = aim * cosYaw + side * sinYaw;
+  return normalizeOrZero(horizontal * cosPitch + up * sinPitch);
+}
+
+void MultiAimConstraint::clampedCosSin(float degrees, float lo, float hi, float& c, float& s) const {
+  if (degrees >= lo && degrees <= hi) return;
+  if (trigLimits_ != Vec2(lo, hi)) {
+    cosLo_ = std::cos(lo * kDegToRad);
+    sinLo_ = std::sin(lo * kDegToRad);
+    cosHi_ = std::cos(hi * kDegToRad);
+    sinHi_ = std::sin(hi * kDegToRad);
+    trigLimits_ = Vec2(lo, hi);
+  }
+  c = degrees < lo ? cosLo_ : cosHi_;
+  s = degrees < lo ? sinLo_ : sinHi_;
 }
 
 namespace {
