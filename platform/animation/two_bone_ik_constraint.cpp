@@ -55,17 +55,27 @@ Quat turnBetween(const Vec3& from, const Vec3& to, float lengths, const Vec3* ab
 }
 
 // World position of `child` from its parent's world position. When the parent carries no scale,
-// its cached world rotation (a quaternion per level) places the child, so the parent's cached
-// world matrix, which the writes of another constraint may have made stale, is not rebuilt.
+// its world rotation (a quaternion per level) places the child, so the parent's cached world
+// matrix, which the writes of another constraint may have made stale, is not rebuilt.
 Vec3 childPosition(const Transform& child, const Transform& parent, const Vec3& parentPosition,
-                   const Quat& parentRotation) {
-  if (child.parent() != &parent || parent.lossyScale() != Vec3(1.0f)) return child.position();
+                   const Quat& parentRotation, const Vec3& parentScale) {
+  if (child.parent() != &parent || parentScale != Vec3(1.0f)) return child.position();
   return parentPosition + parentRotation * child.localPosition();
 }
 
-// The inverse of the world rotation of `bone`'s parent (unit, so its conjugate).
-Quat inverseParentRotation(const Transform& bone) {
-  return bone.parent() ? glm::conjugate(bone.parent()->rotation()) : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+// World rotation and scale of a bone of the chain, the solver's own product of its parent's and
+// its local ones. Caching them would be wasted: the solver's writes make them stale at once.
+struct WorldTurn {
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 scale{1.0f};
+};
+WorldTurn worldTurn(const Transform& bone, const WorldTurn& parent) {
+  return {renormalized(parent.rotation * bone.localRotation()), parent.scale * bone.localScale()};
+}
+// The same from the bone's parent's cached values (the identity above a root).
+WorldTurn worldTurn(const Transform& bone) {
+  const Transform* parent = bone.parent();
+  return worldTurn(bone, parent ? WorldTurn{parent->rotation(), parent->lossyScale()} : WorldTurn{});
 }
 
 // The chain as the animation left it, measured once: the solver reuses every length, so each
@@ -147,8 +157,11 @@ void TwoBoneIKConstraint::evaluate() {
   Transform& c = *tip;
   const Vec3 t = target->transformPoint(targetOffset);
   const Quat rootLocal = a.localRotation(), midLocal = b.localRotation();
-  const Quat aWorld = a.rotation(), bWorld = b.rotation();
-  const Vec3 pa = a.position(), pb = childPosition(b, a, pa, aWorld), pc = childPosition(c, b, pb, bWorld);
+  const WorldTurn above = a.parent() ? WorldTurn{a.parent()->rotation(), a.parent()->lossyScale()} : WorldTurn{};
+  const WorldTurn aTurn = worldTurn(a, above), bTurn = b.parent() == &a ? worldTurn(b, aTurn) : worldTurn(b);
+  const Quat aWorld = aTurn.rotation, bWorld = bTurn.rotation;
+  const Vec3 pa = a.position(), pb = childPosition(b, a, pa, aWorld, aTurn.scale),
+             pc = childPosition(c, b, pb, bWorld, bTurn.scale);
   Chain k;
   k.ab = pb - pa;
   k.cb = pc - pb;
@@ -172,8 +185,10 @@ void TwoBoneIKConstraint::evaluate() {
   // inverse of its parent's, so each takes two products (of unit quaternions: a Newton step keeps
   // them unit).
   const float w = weight();
-  const Quat rootSolved = renormalized(inverseParentRotation(a) * turn * aWorld);
-  const Quat midSolved = renormalized(inverseParentRotation(b) * bend.mid * bWorld);
+  const Transform* bParent = b.parent();
+  const Quat midParent = bParent == &a ? aWorld : bParent ? bParent->rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const Quat rootSolved = renormalized(glm::conjugate(above.rotation) * turn * aWorld);
+  const Quat midSolved = renormalized(glm::conjugate(midParent) * bend.mid * bWorld);
   a.setLocalUnitRotation(w < 1.0f ? slerp(rootLocal, rootSolved, w) : rootSolved);
   b.setLocalUnitRotation(w < 1.0f ? slerp(midLocal, midSolved, w) : midSolved);
   const float rotationShare = w * std::clamp(targetRotationWeight, 0.0f, 1.0f);
