@@ -89,7 +89,7 @@ void MultiAimConstraint::evaluate() {
   direction = counted == 1 && glm::dot(direction, direction) >= kNormalizeEpsilon * kNormalizeEpsilon
                   ? only
                   : unitOrZero(direction);
-  const Quat animated = bone.rotation();
+  const Quat animated = worldRotationBeforeWrite(bone);
   const Vec3 aim = animated * unitOrZero(aimAxis);
   if (direction == Vec3(0.0f) || aim == Vec3(0.0f)) return;
 

@@ -52,7 +52,7 @@ void MultiParentConstraint::evaluate() {
   // keeps it unit; a weighted sum needs the normalisation.
   const Quat goalRotation = counted == 1 ? renormalized(carried) : glm::normalize(rotationSum);
   const Vec3 placed = share >= 1.0f ? goalPosition : object.position() + (goalPosition - object.position()) * share;
-  const Quat turned = share >= 1.0f ? goalRotation : slerp(object.rotation(), goalRotation, share);
+  const Quat turned = share >= 1.0f ? goalRotation : slerp(worldRotationBeforeWrite(object), goalRotation, share);
   setWorldPosition(object, placed);
   setWorldRotation(object, turned);
 }

@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// The bone's world rotation as its parent's cached one times its local rotation (a Newton step
+// keeps the product unit), for a constraint about to write the bone: its own cache would be
+// rebuilt only to be made stale by that write.
+inline Quat worldRotationBeforeWrite(const Transform& bone) {
+  const Transform* parent = bone.parent();
+  return parent ? renormalized(parent->rotation() * bone.localRotation()) : bone.localRotation();
+}
+
 inline void setWorldRotation(Transform& bone, const Quat& rotation) {
   const Transform* parent = bone.parent();
   bone.setLocalUnitRotation(renormalized(parent ? glm::conjugate(parent->rotation()) * rotation : rotation));
