@@ -76,8 +76,12 @@ bool HouseAdPresenter::show(const engine::InterstitialPresentation& presentation
 
   constexpr float pictureAspect = HouseAdCardLayout::kWidth / HouseAdCardLayout::kPictureHeight;
   constexpr float cornerRadius = HouseAdCardLayout::kCornerRadius / HouseAdCardLayout::kWidth;
-  engine::Sprite picture =
-      presentation.picture ? cardPictureFrom(*presentation.picture, pictureAspect, cornerRadius) : nullptr;
+  engine::Sprite picture;
+  if (presentation.picture) {
+    picture = cardPictureFrom(presentation.picture->image(), pictureAspect, cornerRadius);
+    // The card keeps its own copy, which is what the UI uploads.
+    presentation.picture->release();
+  }
   const double delay = std::isfinite(presentation.closeButtonDelaySeconds)
                            ? std::clamp(presentation.closeButtonDelaySeconds, 0.0, kMaxCloseButtonDelaySeconds)
                            : 0.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/errors.h"
 
@@ -32,15 +33,15 @@ bool impactNamed(const std::string& weight, Impact& impact) {
 
 std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f); }
 
-engine::AudioClipRef synthesise(const std::string& name, const Impact& impact, int sampleRate) {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = "impact " + name;
-  clip->sampleRate = sampleRate;
-  const auto count = static_cast<std::size_t>(impact.seconds * static_cast<float>(sampleRate));
-  clip->samples.resize(count);
+std::size_t sampleCount(const Impact& impact, int sampleRate) {
+  return static_cast<std::size_t>(impact.seconds * static_cast<float>(sampleRate));
+}
+
+std::vector<std::int16_t> synthesise(const Impact& impact, int sampleRate) {
+  std::vector<std::int16_t> samples(sampleCount(impact, sampleRate));
   double phase = 0.0;
   std::uint32_t noise = 0x2545F491u;  // a fixed seed: the same clip every run
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < samples.size(); ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
     const float frequency = impact.endHz + (impact.startHz - impact.endHz) * std::exp(-t * impact.fallRate);
     phase += kTwoPi * frequency / sampleRate;
@@ -51,9 +52,9 @@ engine::AudioClipRef synthesise(const std::string& name, const Impact& impact, i
     // The crunch dies within a few hundredths of a second; the knock rings on.
     const float crunch = impact.crunch * white * std::exp(-t * 80.0f);
     const float knock = (1.0f - impact.crunch) * static_cast<float>(std::sin(phase));
-    clip->samples[i] = toPcm(impact.amplitude * std::exp(-t * impact.decayRate) * (knock + crunch));
+    samples[i] = toPcm(impact.amplitude * std::exp(-t * impact.decayRate) * (knock + crunch));
   }
-  return clip;
+  return samples;
 }
 
 }  // namespace
@@ -61,7 +62,9 @@ engine::AudioClipRef synthesise(const std::string& name, const Impact& impact, i
 engine::AudioClipRef makeImpactSound(const std::string& weight, int sampleRate) {
   Impact impact;
   if (!impactNamed(weight, impact)) throw engine::EngineError(impactSoundProblem(weight));
-  return synthesise(weight, impact, sampleRate);
+  // The samples are made when a sound device uploads the clip; the null back end never asks.
+  return std::make_shared<engine::AudioClip>("impact " + weight, sampleRate, sampleCount(impact, sampleRate),
+                                             [impact, sampleRate] { return synthesise(impact, sampleRate); });
 }
 
 std::string impactSoundProblem(const std::string& weight) {

@@ -11,32 +11,23 @@ Run it from the repository root after changing the layout: scripts/make_controls
 """
 import json
 
-nid = [100]
-def new_id():
-    nid[0] += 1
-    return nid[0]
+from ui_nodes import Ids, call, image, rect, rounded_panel, stretch
+from ui_nodes import text as text_component
 
-def rect(size, pos, **kw):
-    f = {"sizeDelta": list(size), "anchoredPosition": list(pos)}
-    f.update(kw)
-    return {"type": "RectTransform", "fields": f}
+new_id = Ids(100)
+WHITE = (1, 1, 1, 1)
 
-def panel_img(color, radius=12, cid=None):
-    c = {"type": "Image", "fields": {"color": color, "sliceBorder": radius,
-         "picture": {"kind": "roundedPanel", "width": 48, "height": 48, "radius": radius}}}
-    if cid: c["id"] = cid
-    return c
 
-def text(name, s, size, pos, font=28, align="MiddleCenter", color=(1, 1, 1, 1), tid=None):
-    t = {"type": "Text", "fields": {"text": s, "fontSize": font, "alignment": align, "color": list(color)}}
-    if tid: t["id"] = tid
-    return {"name": name, "components": [rect(size, pos), t]}
+def panel_img(color, radius=12, cid=None, size=48, raycast=True):
+    return image(color, rounded_panel(radius, size), raycast=raycast, cid=cid)
 
-def fill_text(name, s, font=28, tid=None, align="MiddleCenter", color=(1, 1, 1, 1)):
-    t = {"type": "Text", "fields": {"text": s, "fontSize": font, "alignment": align, "color": list(color)}}
-    if tid: t["id"] = tid
-    return {"name": name, "components": [
-        {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}, t]}
+
+def text(name, s, size, pos, font=28, align="MiddleCenter", color=WHITE, tid=None):
+    return {"name": name, "components": [rect(size, pos), text_component(s, font, color, align, cid=tid)]}
+
+
+def fill_text(name, s, font=28, tid=None, align="MiddleCenter", color=WHITE):
+    return {"name": name, "components": [stretch(), text_component(s, font, color, align, cid=tid)]}
 
 BLUE = [0.25, 0.55, 0.95, 1]
 ROWBG = [0.2, 0.24, 0.32, 1]
@@ -50,7 +41,7 @@ def button(name, label, size, pos, calls, color=BLUE, label_id=None, font=28):
 
 def controls_screen(first_id=100, screen_id=2, active=True):
     """The screen object; local ids from first_id up, the object itself screen_id."""
-    nid[0] = first_id
+    new_id.n = first_id
     SCREEN = new_id()
     rows = ["Accelerate", "Brake", "Steer Left", "Steer Right"]
     kb_ids, gp_ids = [], []
@@ -63,9 +54,9 @@ def controls_screen(first_id=100, screen_id=2, active=True):
         kb_ids.append(kb); gp_ids.append(gp)
         children.append(text(row + " Name", row, (260, 60), (-390, y), align="MiddleLeft"))
         children.append(button("Keyboard " + row, "", (300, 60), (-30, y),
-                               [{"target": {"ref": SCREEN}, "method": "RebindKeyboard", "argument": i}], color=ROWBG, label_id=kb))
+                               [call(SCREEN, "RebindKeyboard", i)], color=ROWBG, label_id=kb))
         children.append(button("Gamepad " + row, "", (300, 60), (310, y),
-                               [{"target": {"ref": SCREEN}, "method": "RebindGamepad", "argument": i}], color=ROWBG, label_id=gp))
+                               [call(SCREEN, "RebindGamepad", i)], color=ROWBG, label_id=gp))
     MSG = new_id()
     children.append(text("Message", "", (1000, 44), (0, -90), font=26, color=(1, 0.85, 0.4, 1), tid=MSG))
 
@@ -73,19 +64,16 @@ def controls_screen(first_id=100, screen_id=2, active=True):
         fill_rt, handle_rt, track_img = new_id(), new_id(), new_id()
         return [text(name + " Name", label, (260, 56), (-390, y), align="MiddleLeft", font=26),
                 {"name": name, "components": [rect((300, 56), (-30, y)),
-                    {"id": track_img, "type": "Image", "fields": {"color": [0.2, 0.24, 0.32, 1], "sliceBorder": 12,
-                     "picture": {"kind": "roundedPanel", "width": 48, "height": 48, "radius": 12}}},
+                    panel_img(ROWBG, cid=track_img),
                     {"id": slider_id, "type": "Slider", "fields": {"targetGraphic": {"ref": track_img},
                      "fillRect": {"ref": fill_rt}, "handleRect": {"ref": handle_rt}}}],
                  "children": [
                     {"name": name + " Fill", "components": [
-                        {"id": fill_rt, "type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0]}},
-                        {"type": "Image", "fields": {"color": [0.25, 0.55, 0.95, 0.85], "raycastTarget": False, "sliceBorder": 12,
-                         "picture": {"kind": "roundedPanel", "width": 48, "height": 48, "radius": 12}}}]},
+                        rect((0, 0), (0, 0), (0, 0), (0.5, 1), cid=fill_rt),
+                        panel_img([0.25, 0.55, 0.95, 0.85], raycast=False)]},
                     {"name": name + " Handle", "components": [
-                        {"id": handle_rt, "type": "RectTransform", "fields": {"sizeDelta": [28, 68]}},
-                        {"type": "Image", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False, "sliceBorder": 10,
-                         "picture": {"kind": "roundedPanel", "width": 40, "height": 40, "radius": 10}}}]}]},
+                        rect((28, 68), cid=handle_rt),
+                        panel_img(WHITE, 10, size=40, raycast=False)]}]},
                 text(name + " Value", "", (120, 56), (190, y), font=26, tid=value_id)]
 
     DZV, DZS, SV, SS = new_id(), new_id(), new_id(), new_id()
@@ -95,26 +83,23 @@ def controls_screen(first_id=100, screen_id=2, active=True):
     def toggle(name, y, tid, method):
         box, mark = new_id(), new_id()
         return {"name": name, "components": [rect((250, 56), (395, y)),
-                {"id": box, "type": "Image", "fields": {"color": [0.2, 0.24, 0.32, 1], "sliceBorder": 12,
-                 "picture": {"kind": "roundedPanel", "width": 48, "height": 48, "radius": 12}}},
+                panel_img(ROWBG, cid=box),
                 {"id": tid, "type": "Toggle", "fields": {"targetGraphic": {"ref": box}, "graphic": {"ref": mark},
-                 "onValueChanged": [{"target": {"ref": SCREEN}, "method": method}]}}],
+                 "onValueChanged": [call(SCREEN, method)]}}],
                 "children": [
                     {"name": name + " Box", "components": [rect((40, 40), (-95, 0)),
-                        {"type": "Image", "fields": {"color": [0.1, 0.12, 0.16, 1], "raycastTarget": False, "sliceBorder": 8,
-                         "picture": {"kind": "roundedPanel", "width": 32, "height": 32, "radius": 8}}}],
+                        panel_img([0.1, 0.12, 0.16, 1], 8, size=32, raycast=False)],
                      "children": [{"name": name + " Check", "components": [rect((26, 26), (0, 0)),
-                        {"id": mark, "type": "Image", "fields": {"color": [0.35, 0.85, 0.45, 1], "raycastTarget": False, "sliceBorder": 6,
-                         "picture": {"kind": "roundedPanel", "width": 24, "height": 24, "radius": 6}}}]}]},
+                        panel_img([0.35, 0.85, 0.45, 1], 6, cid=mark, size=24, raycast=False)]}]},
                     {"name": name + " Label", "components": [rect((180, 56), (25, 0)),
-                        {"type": "Text", "fields": {"text": name, "fontSize": 26, "alignment": "MiddleLeft", "color": [1, 1, 1, 1]}}]}]}
+                        text_component(name, 26, WHITE, "MiddleLeft")]}]}
 
     RT, MT = new_id(), new_id()
     children.append(toggle("Rumble", -150, RT, "SetRumble"))
     children.append(toggle("Reduce Motion", -220, MT, "SetReduceMotion"))
-    children.append(button("Reset", "Reset", (220, 60), (-130, -300), [{"target": {"ref": SCREEN}, "method": "ResetBindings"}],
+    children.append(button("Reset", "Reset", (220, 60), (-130, -300), [call(SCREEN, "ResetBindings")],
                            color=[0.85, 0.45, 0.25, 1]))
-    children.append(button("Back", "Back", (220, 60), (130, -300), [{"target": {"ref": SCREEN}, "method": "Close"}]))
+    children.append(button("Back", "Back", (220, 60), (130, -300), [call(SCREEN, "Close")]))
 
     screen = {"id": screen_id, "name": "Controls Screen", "active": active, "components": [
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 10, "modal": True}},
@@ -124,8 +109,7 @@ def controls_screen(first_id=100, screen_id=2, active=True):
             "sensitivitySlider": {"ref": SS}, "sensitivityValue": {"ref": SV},
             "rumbleToggle": {"ref": RT}, "reduceMotionToggle": {"ref": MT}}}],
         "children": [{"name": "Backdrop", "components": [
-            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-            {"type": "Image", "fields": {"color": [0.04, 0.05, 0.08, 0.7]}}]},
+            stretch(), image([0.04, 0.05, 0.08, 0.7])]},
             {"name": "Panel", "components": [rect((1180, 700), (0, 0)), panel_img([0.12, 0.14, 0.2, 1], radius=20)],
              "children": children}]}
     return screen
@@ -138,7 +122,7 @@ def test_scene():
         "children": [text("Hint", "Controls test: the Controls screen of the settings panel", (1000, 50), (0, 120), font=28,
                           color=(0.2, 0.22, 0.3, 1)),
                      button("Controls", "Controls", (300, 72), (0, 0),
-                            [{"target": {"ref": 2}, "method": "SetActive", "argument": True}])]}
+                            [call(2, "SetActive", True)])]}
     return {"objects": [behind, screen]}
 
 

@@ -10,6 +10,8 @@ import pathlib
 
 import make_controls_screen
 import make_touch_content as touch_content
+from ui_nodes import Ids, call, image, rect, rounded_panel, star, stretch
+from ui_nodes import text as text_component
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
@@ -30,7 +32,7 @@ DIM = [0.02, 0.03, 0.06, 0.6]
 # landscape (1080 px over about 64 mm) one unit is 1.5 px, and 104 units are 9.2 mm: a finger's size.
 BUTTON_H = 104
 
-_next = [1000]
+new_id = Ids(1000)
 
 
 # The instant retry on the game object, which R, the gamepad's North button and the HUD's Retry call.
@@ -46,36 +48,13 @@ WATCH, WATCH_CONTROLS, RETRY_KEY, RETRY_PAD = 24, 25, 26, 27
 WATCH_HIDES = {True: 28, False: 29}
 
 
-def new_id():
-    _next[0] += 1
-    return _next[0]
-
-
-def rect(size=None, pos=(0, 0), anchor=(0.5, 0.5), pivot=None, stretch=False):
-    if stretch:
-        return {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
-                                                    "anchoredPosition": [0, 0]}}
-    f = {"anchorMin": list(anchor), "anchorMax": list(anchor)}
-    if pivot:
-        f["pivot"] = list(pivot)
-    f["sizeDelta"] = list(size)
-    f["anchoredPosition"] = list(pos)
-    return {"type": "RectTransform", "fields": f}
-
-
 def panel_image(color, radius=28, cid=None):
-    c = {"type": "Image", "fields": {"color": color, "sliceBorder": radius,
-                                     "picture": {"kind": "roundedPanel", "width": 96, "height": 96, "radius": radius}}}
-    if cid:
-        c["id"] = cid
-    return c
+    return image(color, rounded_panel(radius), cid=cid)
 
 
 def text(name, s, size, pos=(0, 0), box=(600, 80), color=TEXT, anchor=(0.5, 0.5), align="MiddleCenter", extra=None,
          cid=None, active=True):
-    t = {"type": "Text", "fields": {"text": s, "fontSize": size, "alignment": align, "color": color, "richText": True}}
-    if cid:
-        t["id"] = cid
+    t = text_component(s, size, color, align, rich=True, cid=cid)
     o = {"name": name, "components": [rect(box, pos, anchor), t] + (extra or [])}
     if not active:
         o["active"] = False
@@ -87,16 +66,12 @@ def button(name, label, target, method, pos, width=360, anchor=(0.5, 0.5), heigh
     """`first`: (target, method) called before the button's own call (Race Ghost picks the ghost
     before the track starts again)."""
     img = new_id()
-    call = {"target": {"ref": target}, "method": method}
-    if argument is not None:
-        call["argument"] = argument
-    calls = ([{"target": {"ref": first[0]}, "method": first[1]}] if first else []) + [call]
+    calls = ([call(*first)] if first else []) + [call(target, method, argument)]
     b = {"type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": calls, "interactable": interactable,
                                       "normalColor": [1, 1, 1, 1], "highlightedColor": [1.0, 0.86, 0.62, 1],
                                       "pressedColor": [0.8, 0.6, 0.4, 1], "disabledColor": [0.45, 0.45, 0.5, 1]}}
     o = {"name": name, "components": [rect((width, height), pos, anchor), panel_image(color, 24, img), b],
-         "children": [{"name": name + " Label", "components": [rect(stretch=True), {"type": "Text", "fields": {
-             "text": label, "fontSize": font, "alignment": "MiddleCenter", "color": TEXT}}]}]}
+         "children": [{"name": name + " Label", "components": [stretch(), text_component(label, font, TEXT)]}]}
     if oid:
         o["id"] = oid
     return o
@@ -108,13 +83,13 @@ def menu(name, mtype, tag, content, fields=None, mid=None):
     c = {"type": mtype, "fields": f}
     if mid:
         c["id"] = mid
-    return {"name": name, "components": [rect(stretch=True), c],
-            "children": [{"name": name + " Content", "components": [rect(stretch=True)], "children": content}]}
+    return {"name": name, "components": [stretch(), c],
+            "children": [{"name": name + " Content", "components": [stretch()], "children": content}]}
 
 
 def back_key(target, method, gamepad_b=True):
     # gamepad_b=False: the gamepad's B accelerates during a ride, so it must not count as back there.
-    fields = {"Response": [{"target": {"ref": target}, "method": method}]}
+    fields = {"Response": [call(target, method)]}
     if not gamepad_b:
         fields["gamepadB"] = False
     return {"name": "Back Key", "components": [{"type": "BackKey", "fields": fields}]}
@@ -128,7 +103,7 @@ def stars_row(name, y, size=56, gap=70, ids=None):
         sid = ids[i] if ids else new_id()
         row.append({"id": sid, "name": f"{name} {i + 1}", "components": [
             rect((size, size), ((1 - i) * gap, y)),
-            {"type": "Image", "fields": {"color": GOLD, "picture": {"kind": "star", "size": 64}}}]})
+            image(GOLD, star(64))]})
     return row
 
 
@@ -136,7 +111,7 @@ def star_slots(y, size=56, gap=70):
     # The unlit stars drawn under the lit ones, in the lit stars' places (star 1 rightmost).
     return [{"name": f"Star Slot {i + 1}", "components": [
         rect((size, size), ((1 - i) * gap, y)),
-        {"type": "Image", "fields": {"color": [1, 1, 1, 0.18], "picture": {"kind": "star", "size": 64}}}]}
+        image([1, 1, 1, 0.18], star(64))]}
         for i in range(3)]
 
 
@@ -150,7 +125,7 @@ def main_menu():
         {"name": "Title Shade", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                                  "sizeDelta": [0, 250], "anchoredPosition": [0, 0]}},
-            {"type": "Image", "fields": {"color": [0.02, 0.03, 0.06, 0.45]}}]},
+            image([0.02, 0.03, 0.06, 0.45])]},
         text("Title", "DOWNHILL", 120, (0, -110), (1000, 140), TEXT, (0.5, 1)),
         text("Subtitle", "a bicycle race against the clock", 30, (0, -200), (1000, 50), SOFT, (0.5, 1)),
         button("Play", "Play", mid, "Play", (0, -40), 400, (0.5, 0.5)),
@@ -174,19 +149,18 @@ def level_entry(n, record, name):
         fields["padlock"] = {"ref": lock}
     children = [
         {"name": "Picture", "components": [rect((180, 180), (0, 70)),
-                                           {"id": img, "type": "Image", "fields": {"color": [1, 1, 1, 1]}}]},
+                                           image([1, 1, 1, 1], cid=img)]},
         text("Name", name, 24, (0, -50), (CARD_W - 12, 40), TEXT, cid=name_id),
         text("Number", f"Track {n}", 20, (0, -82), (CARD_W - 12, 30), SOFT),
     ] + star_slots(-130, 44, 54) + stars_row("Star", -130, 44, 54, star_ids)
     if n > 1:
         children.append({"id": lock, "name": "Padlock", "components": [
-            rect((100, 100), (0, 70)), {"type": "Image", "fields": {"color": [1, 1, 1, 0.95],
-                                                                    "picture": {"kind": "padlock", "size": 96}}}]})
+            rect((100, 100), (0, 70)), image([1, 1, 1, 0.95], {"kind": "padlock", "size": 96})]})
     sel = new_id()
     return {"name": f"Track {n}", "components": [
         rect((CARD_W, 400), (x, -30)), panel_image(PANEL, 28, new_id()),
         {"id": bid, "type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": [
-            {"target": {"ref": sel}, "method": "SelectTrack"}], "normalColor": [1, 1, 1, 1],
+            call(sel, "SelectTrack")], "normalColor": [1, 1, 1, 1],
             "highlightedColor": [1.0, 0.8, 0.5, 1], "pressedColor": [0.8, 0.6, 0.4, 1],
             "disabledColor": [0.35, 0.35, 0.4, 1]}},
         {"id": sel, "type": "LevelSelectDetails", "fields": fields}], "children": children}
@@ -195,7 +169,7 @@ def level_entry(n, record, name):
 def level_select():
     mid = new_id()
     content = [
-        {"name": "Backdrop", "components": [rect(stretch=True), {"type": "Image", "fields": {"color": DIM}}]},
+        {"name": "Backdrop", "components": [stretch(), image(DIM)]},
         text("Heading", "Choose a track", 56, (0, -70), (800, 80), TEXT, (0.5, 1)),
         button("Back", "Back", mid, "Back", (150, -70), 220, (0, 1), color=PANEL[:3] + [1], font=32),
         back_key(mid, "Back"),
@@ -223,7 +197,7 @@ def hud():
                font=32),
         back_key(mid, "PauseButton", gamepad_b=False),
         {"name": "Focus Pause", "components": [{"type": "FocusPause", "fields": {
-            "Response": [{"target": {"ref": mid}, "method": "PauseButton"}]}}]},
+            "Response": [call(mid, "PauseButton")]}}]},
         touch_content.touch_controls_place(),
     ]
     return menu("HUD", "HudMenu", "menus/hud", content, mid=mid)
@@ -232,7 +206,7 @@ def hud():
 def pause():
     mid = new_id()
     content = [
-        {"name": "Dim", "components": [rect(stretch=True), {"type": "Image", "fields": {"color": [0, 0, 0, 0.55]}}]},
+        {"name": "Dim", "components": [stretch(), image([0, 0, 0, 0.55])]},
         {"name": "Pause Panel", "components": [rect((520, 560), (0, 0)), panel_image(PANEL)], "children": [
             text("Paused", "Paused", 64, (0, 205), (480, 90)),
             button("Continue", "Continue", mid, "Continue", (0, 80), 400),
@@ -263,8 +237,7 @@ def finish_details(mid, nxt, badge, best):
     return [
         {"name": "Best Row", "components": [rect((560, 50), (0, 98))], "children": [
             text("Best Label", "Best", 32, (-75, 0), (120, 50), SOFT),
-            {"name": "Best Time", "components": [rect((170, 50), (70, 0)), {"type": "Text", "fields": {
-                "text": "NA", "fontSize": 32, "alignment": "MiddleCenter", "color": SOFT, "richText": True}},
+            {"name": "Best Time", "components": [rect((170, 50), (70, 0)), text_component("NA", 32, SOFT, rich=True),
                 {"id": best, "type": "ShowBestTime", "fields": {"suffixSize": 24}}]}]},
         # "-0.42 vs best" in green, "+1.05 vs best" in red; empty on a first finish.
         text("Best Difference", "", 30, (0, 56), (420, 44), TEXT, cid=diff, extra=[
@@ -345,7 +318,7 @@ def watch_controls():
         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20,
                                       "modal": True}}],
         "children": [{"id": WATCH_CONTROLS, "name": "Watch Controls", "active": False,
-                      "components": [rect(stretch=True)], "children": content}]}, (status, pause_label, slow_label)
+                      "components": [stretch()], "children": content}]}, (status, pause_label, slow_label)
 
 
 def countdown():
@@ -353,21 +326,13 @@ def countdown():
         rect((800, 400), (0, 40)),
         {"type": "Countdown", "fields": {"CountdownCompleteGameEvent": {"asset": "events/countdown-complete"},
                                          "glyph": {"ref": 31}}}],
-        "children": [{"name": "Countdown Label", "components": [rect(stretch=True), {"id": 31, "type": "Text", "fields": {
-            "text": "", "fontSize": 220, "alignment": "MiddleCenter", "color": GOLD}}]}]}
+        "children": [{"name": "Countdown Label", "components": [stretch(), text_component("", 220, GOLD, cid=31)]}]}
 
 
 # --- Game objects --------------------------------------------------------------------------------
 
 def listener(event, calls):
     return {"type": "GameEventListener", "fields": {"Event": {"asset": event}, "Response": calls}}
-
-
-def call(ref, method, argument=None):
-    c = {"target": {"ref": ref}, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
 
 
 def game_object():

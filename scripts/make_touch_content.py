@@ -20,6 +20,8 @@ Run it again after changing a layout: python3 scripts/make_touch_content.py
 import json
 import pathlib
 
+from ui_nodes import Ids, call, disc, image, rect, rounded_panel, stretch, text
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
 
@@ -41,54 +43,8 @@ STICK_RANGE = 70      # how far the knob travels for full lock (6.2 mm at 19.5:9
 HUD_TOP_STRIP = 150   # left free above the dynamic stick's area: the HUD's timer and buttons
 
 
-class Ids:
-    def __init__(self, start):
-        self.n = start
-
-    def __call__(self):
-        self.n += 1
-        return self.n
-
-
-def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
-    f = {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor)}
-    if pivot:
-        f["pivot"] = list(pivot)
-    f["sizeDelta"] = list(size)
-    f["anchoredPosition"] = list(pos)
-    return {"type": "RectTransform", "fields": f}
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def image(color, picture=None, raycast=True, cid=None):
-    c = {"type": "Image", "fields": {"color": color}}
-    if picture:
-        c["fields"]["picture"] = picture
-        if picture["kind"] == "roundedPanel":
-            c["fields"]["sliceBorder"] = picture["radius"]
-    if not raycast:
-        c["fields"]["raycastTarget"] = False
-    if cid:
-        c["id"] = cid
-    return c
-
-
-def disc(size=128):
-    return {"kind": "disc", "size": size}
-
-
-def panel_picture(radius=24):
-    return {"kind": "roundedPanel", "width": 96, "height": 96, "radius": radius}
-
-
-def label(name, text, size, box=None, color=TEXT, pos=(0, 0), cid=None):
-    t = {"type": "Text", "fields": {"text": text, "fontSize": size, "alignment": "MiddleCenter", "color": color}}
-    if cid:
-        t["id"] = cid
-    return {"name": name, "components": [stretch() if box is None else rect(box, pos), t]}
+def label(name, caption, size, box=None, color=TEXT, pos=(0, 0), cid=None):
+    return {"name": name, "components": [stretch() if box is None else rect(box, pos), text(caption, size, color, cid=cid)]}
 
 
 # --- Touch controls --------------------------------------------------------------------------------
@@ -158,12 +114,9 @@ def touch_controls():
 
 def button(ids, name, caption, settings, method, argument, pos, width, color=QUIET, caption_id=None):
     img = ids()
-    call = {"target": {"ref": settings}, "method": method}
-    if argument is not None:
-        call["argument"] = argument
     return {"name": name, "components": [
-        rect((width, 92), pos), image(color, panel_picture(), cid=img),
-        {"type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": [call],
+        rect((width, 92), pos), image(color, rounded_panel(), cid=img),
+        {"type": "Button", "fields": {"targetGraphic": {"ref": img}, "onClick": [call(settings, method, argument)],
                                       "highlightedColor": [1.0, 0.86, 0.62, 1], "pressedColor": [0.8, 0.6, 0.4, 1]}}],
         "children": [label(name + " Caption", caption, 32, cid=caption_id)]}
 
@@ -171,18 +124,16 @@ def button(ids, name, caption, settings, method, argument, pos, width, color=QUI
 def toggle(ids, name, caption, settings, method, argument, pos, width, is_on, group=None, tid=None):
     img, mark = ids(), ids()
     tid = tid or ids()
-    call = {"target": {"ref": settings}, "method": method}
-    if argument is not None:
-        call["argument"] = argument
-    fields = {"isOn": is_on, "targetGraphic": {"ref": img}, "graphic": {"ref": mark}, "onValueChanged": [call],
+    fields = {"isOn": is_on, "targetGraphic": {"ref": img}, "graphic": {"ref": mark},
+              "onValueChanged": [call(settings, method, argument)],
               "highlightedColor": [1.0, 0.86, 0.62, 1], "pressedColor": [0.8, 0.6, 0.4, 1]}
     if group:
         fields["group"] = {"ref": group}
     return tid, {"name": name, "components": [
-        rect((width, 92), pos), image(QUIET, panel_picture(), cid=img),
+        rect((width, 92), pos), image(QUIET, rounded_panel(), cid=img),
         {"id": tid, "type": "Toggle", "fields": fields}],
         "children": [{"name": name + " Mark", "components": [rect((-12, -12), (0, 0), (0, 0), (1, 1)),
-                                                              image(ACCENT, panel_picture(20), raycast=False, cid=mark)]},
+                                                              image(ACCENT, rounded_panel(20), raycast=False, cid=mark)]},
                      label(name + " Caption", caption, 30)]}
 
 
@@ -222,15 +173,14 @@ def settings_panel(main_menu_content_id, ids, controls_screen_id=None, ghost=Non
         body[at:at] = [heading("Ghost Heading", "Racing", 76, -sound_x, 300), switch]
     if controls_screen_id is not None:
         controls = button(ids, "Controls", "Controls", settings, "CloseSettings", None, (170, -246), 300, QUIET)
-        controls["components"][2]["fields"]["onClick"] = [
-            {"target": {"ref": controls_screen_id}, "method": "SetActive", "argument": True}]
+        controls["components"][2]["fields"]["onClick"] = [call(controls_screen_id, "SetActive", True)]
         body.append(controls)
     fields = {"quality1": {"ref": captions[0]}, "quality2": {"ref": captions[1]}, "quality3": {"ref": captions[2]},
               "controlToggles": [{"ref": tid} for tid, _ in sets], "sfxToggle": {"ref": sound_id}}
     if main_menu_content_id is not None:
         fields = {"mainMenuDetails": {"ref": main_menu_content_id}, **fields}
     return settings, {"name": "Settings", "active": False, "components": [
-        rect((820, 660)), image(PANEL, panel_picture(28)),
+        rect((820, 660)), image(PANEL, rounded_panel(28)),
         {"id": settings, "type": "Settings", "fields": fields}], "children": body}
 
 
@@ -251,8 +201,8 @@ def touchtest_scene():
         "menuType": {"asset": "touchtest/main"}}}], "children": [
         {"id": content_id, "name": "Main Menu Content", "components": [stretch()], "children": [
             {"name": "Options", "components": [
-                rect((300, 92), (-180, -80), (1, 1)), image(QUIET, panel_picture()),
-                {"type": "Button", "fields": {"onClick": [{"target": {"ref": settings_id}, "method": "OpenSettings"}]}}],
+                rect((300, 92), (-180, -80), (1, 1)), image(QUIET, rounded_panel()),
+                {"type": "Button", "fields": {"onClick": [call(settings_id, "OpenSettings")]}}],
              "children": [label("Options Caption", "Options", 32)]}]},
         panel]}
     hud = {"name": "HUD", "components": [stretch()], "children": [touch_controls_place()]}

@@ -129,12 +129,14 @@ def frame_at(line, s):
 def yaw_of(d): return math.degrees(math.atan2(d[0], d[1]))
 
 # --- Track objects around the world component ----------------------------------------------
-def box(name, pos, size, color, tag=None, rot=None, collider=True, components=(), children=None, oid=None):
+def box(name, pos, size, color, tag=None, rot=None, collider=True, components=(), children=None, oid=None,
+        drawn_size=None):
+    """`drawn_size`: the drawn box's size when it differs from the collider's (same centre)."""
     o = {"name": name, "position": [round(v, 3) for v in pos]}
     if oid is not None: o["id"] = oid
     if tag: o["tag"] = tag
     if rot: o["rotation"] = [round(v, 3) for v in rot]
-    comps = [{"type": "MeshRenderer", "fields": {"mesh": {"shape": "box", "size": size},
+    comps = [{"type": "MeshRenderer", "fields": {"mesh": {"shape": "box", "size": drawn_size or size},
                                                  "material": {"baseColor": color, "specular": 0.15}}}]
     if collider: comps.append({"type": "BoxCollider", "fields": {"size": size}})
     o["components"] = comps + list(components)
@@ -154,8 +156,11 @@ def start_podium(dense):
         box("Post R", [3.3, 2.0, 2.6], [0.3, 4.0, 0.3], [0.95, 0.95, 0.95, 1], collider=False),
         box("Start Banner", [0, 4.1, 2.6], [7.0, 0.8, 0.15], [0.15, 0.70, 0.30, 1], collider=False),
     ]
+    # The deck's collider is level with the ground the road is pressed into; it is drawn ROAD_LIFT
+    # higher, flush with the drawn road, and not level with the flattened grass under it (which
+    # would show through it in stripes).
     o = box("Start Podium", [back[0], deck_top - 0.1, back[2]], [7.0, 0.2, 6.4], [0.85, 0.30, 0.20, 1],
-            tag="StartPodium", rot=[0, yaw, 0], components=[{"type": "StartPodium", "fields": {"bikeStart": {"ref": 901}}}],
+            drawn_size=[7.0, 0.2 + 2 * ROAD_LIFT, 6.4], tag="StartPodium", rot=[0, yaw, 0], components=[{"type": "StartPodium", "fields": {"bikeStart": {"ref": 901}}}],
             children=kids)
     return o
 
@@ -197,6 +202,9 @@ def level_camera(dense, total):
 # and it is deep, so that a body falling onto it at any speed stops on it (a thin slab lets one that
 # moves more than half its thickness in a step pass through).
 FLOOR_DEPTH = 100.0
+# How far the drawn road lies above the ground pressed flat under it (m).
+ROAD_LIFT = 0.04
+
 def floor(center_x, center_z, size, lowest, highest):
     top = lowest - 30.0
     fall_time = math.sqrt(2.0 * (highest - top) / 9.81)
@@ -323,14 +331,17 @@ def track_prefab(n):
     noise = dict(st["noise"]); noise["baseHeight"] = round(a - 2.0, 2)
     trees = scatter_trees(dense, total, width, st["trees"][0], st["trees"][1], 100 + n, heights=st["trees"][2])
     props = extra_props(n, dense, total, width) + trees
+    # The layout comes first: it shapes the generated land before the terrain wakes, so the terrain
+    # makes its mesh once, for the finished shape (listed after it, the terrain would make one for
+    # the raw noise that the layout's edits then replace).
     terrain = {"name": "Terrain", "tag": "Terrain", "position": origin, "components": [
-        dict({"type": "Terrain", "fields": dict({"generation": {"samples": samples, "size": round(size, 1), "noise": noise}}, **st["colors"])}),
         {"type": "GroundLayout", "fields": {
             "landSlope": [round(bx, 4), round(bz, 4)],
             "flatAreas": [],
             "road": {"points": dense, "followLand": False, "width": width, "flattenHalfWidth": width / 2 + 1.0,
-                     "flattenBlend": st["blend"], "lift": 0.04},
-            "props": props}}]}
+                     "flattenBlend": st["blend"], "lift": ROAD_LIFT},
+            "props": props}},
+        dict({"type": "Terrain", "fields": dict({"generation": {"samples": samples, "size": round(size, 1), "noise": noise}}, **st["colors"])})]}
     gate, end = finish(dense, total, width, trigger_width=(60 if n == 1 else width + 10))
     kids = [terrain, start_podium(dense), gate, end, level_camera(dense, total),
             floor(cx, cz, size, *land_range(origin, size, noise["baseHeight"], (bx, bz), noise["amplitude"], ys))]

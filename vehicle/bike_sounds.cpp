@@ -40,19 +40,18 @@ std::vector<float> periodicHum(std::size_t count, float cutoffHz, int sampleRate
   return out;
 }
 
-engine::AudioClipRef toClip(const char* name, const std::vector<float>& signal, int sampleRate) {
-  auto clip = std::make_shared<engine::AudioClip>();
-  clip->name = name;
-  clip->sampleRate = sampleRate;
-  clip->samples.resize(signal.size());
-  for (std::size_t i = 0; i < signal.size(); ++i) clip->samples[i] = toPcm(signal[i]);
-  return clip;
+std::vector<std::int16_t> toPcmSamples(const std::vector<float>& signal) {
+  std::vector<std::int16_t> samples(signal.size());
+  for (std::size_t i = 0; i < signal.size(); ++i) samples[i] = toPcm(signal[i]);
+  return samples;
 }
 
-}  // namespace
+std::size_t loopSampleCount(int sampleRate) {
+  return static_cast<std::size_t>(kLoopSeconds * static_cast<float>(sampleRate));
+}
 
-engine::AudioClipRef makePedallingLoop(int sampleRate) {
-  const auto count = static_cast<std::size_t>(kLoopSeconds * static_cast<float>(sampleRate));
+std::vector<std::int16_t> pedallingSamples(int sampleRate) {
+  const std::size_t count = loopSampleCount(sampleRate);
   const std::vector<float> hum = periodicHum(count, 180.0f, sampleRate, 21);
   const std::vector<float> chain = periodicHum(count, 2400.0f, sampleRate, 22);
   std::vector<float> signal(count);
@@ -63,11 +62,11 @@ engine::AudioClipRef makePedallingLoop(int sampleRate) {
     const float stroke = 0.5f - 0.5f * std::cos(kTwoPi * kStrokesPerLoop * phase);
     signal[i] = 0.35f * hum[i] + (0.06f + 0.10f * stroke) * chain[i];
   }
-  return toClip("pedalling loop", signal, sampleRate);
+  return toPcmSamples(signal);
 }
 
-engine::AudioClipRef makeFreewheelLoop(int sampleRate) {
-  const auto count = static_cast<std::size_t>(kLoopSeconds * static_cast<float>(sampleRate));
+std::vector<std::int16_t> freewheelSamples(int sampleRate) {
+  const std::size_t count = loopSampleCount(sampleRate);
   const std::vector<float> hum = periodicHum(count, 160.0f, sampleRate, 31);
   std::vector<float> signal(count);
   for (std::size_t i = 0; i < count; ++i) signal[i] = 0.25f * hum[i];
@@ -84,7 +83,20 @@ engine::AudioClipRef makeFreewheelLoop(int sampleRate) {
       signal[start + j] += loudness * std::exp(-t * 900.0f) * std::sin(kTwoPi * 4100.0f * t);
     }
   }
-  return toClip("freewheel loop", signal, sampleRate);
+  return toPcmSamples(signal);
+}
+
+}  // namespace
+
+// The samples are made when a sound device uploads the clip; the null back end never asks.
+engine::AudioClipRef makePedallingLoop(int sampleRate) {
+  return std::make_shared<engine::AudioClip>("pedalling loop", sampleRate, loopSampleCount(sampleRate),
+                                             [sampleRate] { return pedallingSamples(sampleRate); });
+}
+
+engine::AudioClipRef makeFreewheelLoop(int sampleRate) {
+  return std::make_shared<engine::AudioClip>("freewheel loop", sampleRate, loopSampleCount(sampleRate),
+                                             [sampleRate] { return freewheelSamples(sampleRate); });
 }
 
 std::string bikeLoopProblem(const std::string& name) {

@@ -20,7 +20,11 @@ class AudioBackend {
 
   virtual Voice createVoice() = 0;
   virtual void destroyVoice(Voice voice) = 0;
-  // Starts `clip` from its beginning.
+  // Makes `clip` ready to start at once: the device's back end synthesises and uploads it here,
+  // so that a sound first played in the middle of a ride costs nothing then. Called when a clip
+  // is given to a source; the null back end has nothing to do.
+  virtual void prepare(const AudioClipRef& /*clip*/) {}
+  // Starts `clip` from its beginning (preparing it first if need be).
   virtual void play(Voice voice, const AudioClipRef& clip) = 0;
   virtual void stop(Voice voice) = 0;
   // Holds a playing voice where it is / lets it run on.

@@ -1,20 +1,48 @@
 // Sound clips as mono 16-bit PCM, and the synthesised ones the game uses so that no binary sound
 // files are needed: seamless looping tones, filtered noise, clicks and thuds.
+//
+// A clip knows its name, rate and length from its description and makes its samples only when
+// asked: a headless run, whose null back end never plays a sample, synthesises nothing, and the
+// sound device's back end makes them once, when it uploads the clip (its buffer keeps its own
+// copy, so no samples stay behind in the clip).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-struct AudioClip {
-  std::string name;
-  int sampleRate = 44100;        // (samples per second)
-  std::vector<int16_t> samples;  // mono
+class AudioClip {
+ public:
+  // Makes the samples; called on every synthesise(), so it must give the same ones each time.
+  using Synthesiser = std::function<std::vector<int16_t>()>;
 
-  float lengthSeconds() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+  // A clip of `sampleCount` samples at `sampleRate` that `synthesiser` makes.
+  AudioClip(std::string name, int sampleRate, std::size_t sampleCount, Synthesiser synthesiser);
+  // A clip of samples already made.
+  AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+
+  const std::string& name() const { return name_; }
+  int sampleRate() const { return sampleRate_; }  // (samples per second)
+  static constexpr int channels() { return 1; }
+  std::size_t sampleCount() const { return sampleCount_; }
+  bool empty() const { return sampleCount_ == 0; }
+  float lengthSeconds() const {
+    return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_) : 0.0f;
+  }
+
+  // The samples, made now: exactly sampleCount() of them.
+  std::vector<int16_t> synthesise() const;
+
+ private:
+  std::string name_;
+  int sampleRate_;
+  std::size_t sampleCount_;
+  Synthesiser synthesiser_;
 };
 
 // Shared and immutable once made; the audio back end uploads each clip once.

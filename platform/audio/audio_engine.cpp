@@ -41,6 +41,7 @@ bool AudioEngine::openDevice() {
   hasDevice_ = true;
   backend_->setListenerGain(volume_);
   for (AudioSource* s : sources_) {
+    backend_->prepare(s->clip_);
     if (s->wantsPlay_) {
       s->wantsPlay_ = false;
       s->play();

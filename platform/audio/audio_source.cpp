@@ -15,8 +15,14 @@ AudioBackend::Voice AudioSource::voice() {
     engine_ = &e;
     e.add(*this);
     applySettings();
+    e.backend().prepare(clip_);
   }
   return voice_;
+}
+
+void AudioSource::setClip(AudioClipRef clip) {
+  clip_ = std::move(clip);
+  if (engine_) engine_->backend().prepare(clip_);
 }
 
 void AudioSource::applySettings() {
@@ -48,7 +54,7 @@ void AudioSource::play() {
   if (!v) return;
   AudioBackend& backend = engine_->backend();
   backend.play(v, clip_);
-  wantsPlay_ = clip_ && !clip_->samples.empty();
+  wantsPlay_ = clip_ && !clip_->empty();
   if (engine_->paused()) backend.pause(v);
 }
 

@@ -18,8 +18,9 @@ class AudioSource final : public Component {
   bool playOnAwake = false;
 
   const AudioClipRef& clip() const { return clip_; }
-  // A new clip takes effect at the next play.
-  void setClip(AudioClipRef clip) { clip_ = std::move(clip); }
+  // A new clip takes effect at the next play. With a sound device it is made ready here (its
+  // samples synthesised and uploaded), when content is loaded, not when it first plays.
+  void setClip(AudioClipRef clip);
 
   // Playback speed and pitch factor (1 = as recorded).
   float pitch() const { return pitch_; }
@@ -45,7 +46,8 @@ class AudioSource final : public Component {
  private:
   friend class AudioEngine;
   AudioEngine& engine() const;
-  // Creates the voice on first use (at the latest when enabled) and gives it the current settings.
+  // Creates the voice on first use (at the latest when enabled), gives it the current settings and
+  // makes the clip ready.
   AudioBackend::Voice voice();
   void applySettings();
   // The engine is replacing its back end: drop the voice id, keep the intent.

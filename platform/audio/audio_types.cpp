@@ -19,8 +19,8 @@ void registerAudioTypes(TypeRegistry& registry) {
       .field("cutoff", &ClipDescription::cutoff)
       .field("amplitude", &ClipDescription::amplitude)
       .field("seed", &ClipDescription::seed);
-  // The clip is synthesised when its description is set; the source keeps only the samples, so
-  // the description reads back as the default one.
+  // The clip is made from its description when it is set; the source keeps only the clip, so the
+  // description reads back as the default one.
   registry.add<AudioSource>("AudioSource")
       .method("Play", &AudioSource::play)
       .method("Stop", &AudioSource::stop)

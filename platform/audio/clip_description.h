@@ -17,8 +17,8 @@ struct ClipDescription {
   int seed = 1;               // noise: picks the noise, >= 0
 };
 
-// The clip, or an empty one for "none". Throws EngineError for an unknown kind or parameters out
-// of range.
+// The clip, or none (a null reference) for "none". Throws EngineError for an unknown kind or
+// parameters out of range.
 AudioClipRef buildClip(const ClipDescription& description);
 // Why `description` cannot be built, or an empty text when it can.
 std::string clipDescriptionProblem(const ClipDescription& description);

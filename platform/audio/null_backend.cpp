@@ -1,5 +1,6 @@
 // The silent back end: keeps each voice's play state, and ends one-shot clips after their length
 // (scaled by pitch) of real time, so game code sees the same is-playing answers as with a device.
+// It reads only the clips' lengths: no sample is ever synthesised for it.
 #include <algorithm>
 #include <vector>
 
@@ -23,7 +24,7 @@ class NullBackend final : public AudioBackend {
   }
   void play(Voice voice, const AudioClipRef& clip) override {
     if (State* s = find(voice)) {
-      s->playing = clip && !clip->samples.empty();
+      s->playing = clip && !clip->empty();
       s->paused = false;
       s->remaining = clip ? clip->lengthSeconds() : 0.0f;
     }

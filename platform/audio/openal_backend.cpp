@@ -1,5 +1,6 @@
 // OpenAL Soft: one AL source per voice, one AL buffer per clip (shared by every voice that plays
-// it and released with the clip). Sources are listener-relative at the origin: the game's sounds
+// it and released with the clip). A clip's samples are synthesised only to fill its buffer, which
+// keeps its own copy: the clip holds none afterwards. Sources are listener-relative at the origin: the game's sounds
 // are not positioned.
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,9 +56,12 @@ class OpenAlBackend final : public AudioBackend {
     if (!source) return;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
-    if (!clip || clip->samples.empty()) return;
+    if (!clip || clip->empty()) return;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
     alSourcePlay(source);
+  }
+  void prepare(const AudioClipRef& clip) override {
+    if (clip && !clip->empty()) bufferFor(clip);
   }
   void stop(Voice voice) override {
     if (const ALuint source = sourceOf(voice)) alSourceStop(source);
@@ -117,8 +121,9 @@ class OpenAlBackend final : public AudioBackend {
     releaseUnusedBuffers();
     ALuint id = 0;
     alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO16, clip->samples.data(),
-                 static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+    const std::vector<int16_t> samples = clip->synthesise();
+    alBufferData(id, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                 clip->sampleRate());
     buffers_.push_back({clip, clip.get(), id});
     return id;
   }

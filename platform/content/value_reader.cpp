@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/callback_list.h"
 #include "platform/core/game_object.h"
@@ -31,18 +32,16 @@ std::string describeJson(const json& value) {
 }
 
 bool nestingWithin(std::string_view text, int maxDepth) {
+  // Every content file passes through here before it is parsed: a tight scan that skips whole
+  // strings (their brackets do not nest; a backslash escapes the character after it).
   int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at != end) {
+    const char c = *at++;
     if (c == '"') {
-      inString = true;
+      while (at != end && *at != '"') at += (*at == '\\' && at + 1 != end) ? 2 : 1;
+      if (at != end) ++at;  // the closing quote
     } else if (c == '[' || c == '{') {
       if (++depth > maxDepth) return false;
     } else if (c == ']' || c == '}') {
@@ -98,14 +97,32 @@ Object* pickTarget(const ValueType& type, Object* object) {
   return nullptr;
 }
 
+// Whether a reference of `type` can hold an object of the class `throwNull` stands for. The
+// answer comes from throwing and catching a null pointer, thousands of instructions each time,
+// and a scene asks the same few pairs of classes hundreds of times: each pair is asked once.
+bool accepts(const ValueType& type, void (*throwNull)()) {
+  struct Answer {
+    bool (*asked)(void (*)());
+    void (*of)();
+    bool accepted;
+  };
+  thread_local std::vector<Answer> answers;  // a few dozen pairs at most
+  for (const Answer& a : answers) {
+    if (a.asked == type.acceptsClass && a.of == throwNull) return a.accepted;
+  }
+  const bool accepted = type.acceptsClass(throwNull);
+  answers.push_back({type.acceptsClass, throwNull, accepted});
+  return accepted;
+}
+
 bool fits(const ValueType& type, const ResolvedRef& ref) {
   if (ref.object) return pickTarget(type, ref.object) != nullptr;
-  if (ref.type) return type.acceptsClass(ref.type->throwNull);
+  if (ref.type) return accepts(type, ref.type->throwNull);
   if (ref.isGameObject) {
-    if (type.acceptsClass(&throwNullOf<GameObject>) || type.acceptsClass(&throwNullOf<Transform>)) return true;
+    if (accepts(type, &throwNullOf<GameObject>) || accepts(type, &throwNullOf<Transform>)) return true;
     if (ref.objectComponents) {
       for (const TypeInfo* c : *ref.objectComponents) {
-        if (type.acceptsClass(c->throwNull)) return true;
+        if (accepts(type, c->throwNull)) return true;
       }
     }
   }

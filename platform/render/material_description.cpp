@@ -7,6 +7,11 @@
 
 namespace engine {
 
+std::shared_ptr<const Texture> sharedRoadTexture() {
+  static const std::shared_ptr<const Texture> road = std::make_shared<const Texture>(makeRoadTexture());
+  return road;
+}
+
 MaterialDescription describeMaterial(const Material& material) {
   MaterialDescription d;
   d.baseColor = material.baseColor;
@@ -31,7 +36,7 @@ Material buildMaterial(const MaterialDescription& d) {
     }
     m.texture = std::make_shared<const Texture>(makeCheckerTexture(t.size, t.cells, t.colorA, t.colorB));
   } else if (t.kind == "road") {
-    m.texture = std::make_shared<const Texture>(makeRoadTexture());
+    m.texture = sharedRoadTexture();
   } else if (t.kind != "none") {
     throw EngineError("unknown texture kind \"" + t.kind + "\" (expected none, checker or road)");
   }

@@ -2,6 +2,7 @@
 // switches of a Material, and its texture as a generated picture rather than an image file.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/math/types.h"
@@ -25,6 +26,10 @@ struct MaterialDescription {
   bool unlit = false;
   float opacity = 1.0f;  // 0..1; below 1 the surface is see-through
 };
+
+// The asphalt of every road (makeRoadTexture has no parameters): made on the first request and
+// shared after it, so loading another track does not paint it again.
+std::shared_ptr<const Texture> sharedRoadTexture();
 
 // The parts of `material` a description holds (a texture made in code reads as "none").
 MaterialDescription describeMaterial(const Material& material);

@@ -1,8 +1,10 @@
 #include "platform/render/procedural_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/math/vectors.h"
@@ -107,6 +109,35 @@ void orientTrianglesToNormals(Mesh& mesh) {
     if (glm::dot(faceCross, a.normal + b.normal + c.normal) > 0.0f) std::swap(mesh.indices[t + 1], mesh.indices[t + 2]);
   }
 }
+
+namespace {
+
+// Joins a grid of (columns + 1) x (rows + 1) vertices into quads, as addGrid does, each triangle
+// wound to face along its vertices' normals (what orientTrianglesToNormals makes of them).
+void addGridQuadsFacingNormals(Mesh& mesh, int columns, int rows) {
+  const std::size_t first = mesh.indices.size();
+  mesh.indices.resize(first + static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6);
+  std::uint32_t* out = mesh.indices.data() + first;
+  const auto stride = static_cast<std::uint32_t>(columns + 1);
+  const Vertex* vertices = mesh.vertices.data();
+  const auto addFacing = [&out, vertices](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vertex &va = vertices[a], &vb = vertices[b], &vc = vertices[c];
+    const Vec3 faceCross = glm::cross(vb.position - va.position, vc.position - va.position);
+    if (glm::dot(faceCross, va.normal + vb.normal + vc.normal) > 0.0f) std::swap(b, c);
+    *out++ = a;
+    *out++ = b;
+    *out++ = c;
+  };
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const std::uint32_t i = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+      addFacing(i, i + 1, i + stride + 1);
+      addFacing(i, i + stride + 1, i + stride);
+    }
+  }
+}
+
+}  // namespace
 
 Mesh makeBox(const Vec3& size) {
   requirePositive("box", "size.x", size.x);
@@ -330,23 +361,28 @@ Mesh makeHeightfieldMesh(const Heightfield& field) {
     throw EngineError("heightfield mesh: the grid needs at least 2 x 2 samples and one height per sample");
   }
   Mesh mesh;
+  mesh.vertices.reserve(field.heights.size());
   const int columns = field.samplesX - 1;
   const int rows = field.samplesZ - 1;
-  mesh.vertices.reserve(static_cast<std::size_t>(field.samplesX) * static_cast<std::size_t>(field.samplesZ));
-  mesh.indices.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6);
-  addGrid(mesh, columns, rows, [&](float u, float v, Vec3& p, Vec3& n) {
-    const int x = static_cast<int>(std::lround(u * static_cast<float>(columns)));
-    const int z = static_cast<int>(std::lround(v * static_cast<float>(rows)));
-    // Central differences give smooth shading across cells.
-    const float left = field.at(std::max(x - 1, 0), z), right = field.at(std::min(x + 1, columns), z);
-    const float back = field.at(x, std::max(z - 1, 0)), front = field.at(x, std::min(z + 1, rows));
-    const float dx = static_cast<float>(std::min(x + 1, columns) - std::max(x - 1, 0)) * field.spacing;
-    const float dz = static_cast<float>(std::min(z + 1, rows) - std::max(z - 1, 0)) * field.spacing;
-    n = glm::normalize(Vec3(-(right - left) / dx, 1.0f, -(front - back) / dz));
-    p = Vec3(static_cast<float>(x) * field.spacing, field.at(x, z), static_cast<float>(z) * field.spacing);
-  });
-  for (Vertex& vertex : mesh.vertices) vertex.uv = Vec2(vertex.position.x, vertex.position.z);
-  orientTrianglesToNormals(mesh);
+  // The grid is checked above: the samples are read straight from the heights, row by row.
+  const auto stride = static_cast<std::size_t>(field.samplesX);
+  const auto height = [&](int x, int z) {
+    return field.heights[static_cast<std::size_t>(z) * stride + static_cast<std::size_t>(x)];
+  };
+  for (int z = 0; z <= rows; ++z) {
+    for (int x = 0; x <= columns; ++x) {
+      // Central differences give smooth shading across cells.
+      const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, columns);
+      const int z0 = std::max(z - 1, 0), z1 = std::min(z + 1, rows);
+      const float dx = static_cast<float>(x1 - x0) * field.spacing;
+      const float dz = static_cast<float>(z1 - z0) * field.spacing;
+      const Vec3 normal =
+          glm::normalize(Vec3(-(height(x1, z) - height(x0, z)) / dx, 1.0f, -(height(x, z1) - height(x, z0)) / dz));
+      const Vec3 position(static_cast<float>(x) * field.spacing, height(x, z), static_cast<float>(z) * field.spacing);
+      mesh.vertices.push_back({position, normal, Vec2(position.x, position.z), Vec3(1.0f)});  // uv in metres
+    }
+  }
+  addGridQuadsFacingNormals(mesh, columns, rows);
   return mesh;
 }
 

@@ -26,14 +26,12 @@ void Terrain::setHeightfield(Heightfield field) {
 void Terrain::generate(int samples, float size, const TerrainNoise& noise) {
   Heightfield field = Heightfield::flat(samples, samples, size / static_cast<float>(std::max(samples - 1, 1)));
   const float feature = std::max(noise.featureSize, 1e-3f);
-  for (int z = 0; z < samples; ++z) {
-    for (int x = 0; x < samples; ++x) {
-      const float wx = static_cast<float>(x) * field.spacing;
-      const float wz = static_cast<float>(z) * field.spacing;
-      field.at(x, z) =
-          noise.baseHeight + noise.amplitude * fractalNoise2(wx / feature, wz / feature, noise.octaves, noise.seed);
-    }
-  }
+  // The grid is square: one list of sample coordinates (in noise periods) serves both axes.
+  std::vector<float> at;
+  at.reserve(static_cast<std::size_t>(field.samplesX));
+  for (int i = 0; i < field.samplesX; ++i) at.push_back(static_cast<float>(i) * field.spacing / feature);
+  const std::vector<float> hills = fractalNoiseGrid(at, at, noise.octaves, noise.seed);
+  for (std::size_t i = 0; i < hills.size(); ++i) field.heights[i] = noise.baseHeight + noise.amplitude * hills[i];
   setHeightfield(std::move(field));
 }
 
@@ -61,16 +59,17 @@ class SegmentBuckets {
       const int bz0 = blockIndex(lowZ / blockSize, blocksZ_), bz1 = blockIndex(highZ / blockSize, blocksZ_);
       if (highX < 0.0f || highZ < 0.0f || bx0 > bx1 || bz0 > bz1) continue;
       for (int bz = bz0; bz <= bz1; ++bz) {
-        for (int bx = bx0; bx <= bx1; ++bx) lists_[static_cast<std::size_t>(bz * blocksX_ + bx)].push_back(i);
+        for (int bx = bx0; bx <= bx1; ++bx) lists_[index(bx, bz)].push_back(i);
       }
     }
   }
 
-  const std::vector<std::size_t>& near(int x, int z) const {
-    return lists_[static_cast<std::size_t>((z / kBlock) * blocksX_ + x / kBlock)];
-  }
+  const std::vector<std::size_t>& near(int x, int z) const { return lists_[index(x / kBlock, z / kBlock)]; }
 
  private:
+  std::size_t index(int blockX, int blockZ) const {
+    return static_cast<std::size_t>(blockZ) * static_cast<std::size_t>(blocksX_) + static_cast<std::size_t>(blockX);
+  }
   static int blockIndex(float at, int blocks) {
     if (!(at > 0.0f)) return 0;
     if (at >= static_cast<float>(blocks)) return blocks - 1;
@@ -129,6 +128,7 @@ Vec3 Terrain::sampleNormal(const Vec3& worldPosition) const {
 }
 
 void Terrain::awake() {
+  awoken_ = true;
   if (field_.samplesX >= 2) rebuild();
 }
 
@@ -152,8 +152,53 @@ void Terrain::rebuild() {
   rebuildNow();
 }
 
+namespace {
+
+// The mottling of the colours depends only on where a vertex lies, not on the heights: it is
+// worked out once per grid shape and reused by every rebuild, and by the next terrain of the same
+// shape (each track's level load). One value per sample, in the heights' order.
+const std::vector<float>& mottleOf(const Heightfield& field) {
+  struct Shape {
+    int samplesX = 0, samplesZ = 0;
+    float spacing = 0.0f;
+    std::vector<float> values;
+  };
+  thread_local Shape cached;
+  if (cached.samplesX == field.samplesX && cached.samplesZ == field.samplesZ && cached.spacing == field.spacing) {
+    return cached.values;
+  }
+  // The mesh's uv is the vertex's local x and z (m); the noise runs at 9 m features.
+  auto along = [&](int samples) {
+    std::vector<float> at;
+    at.reserve(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) at.push_back(static_cast<float>(i) * field.spacing / 9.0f);
+    return at;
+  };
+  cached.values = fractalNoiseGrid(along(field.samplesX), along(field.samplesZ), 2, 91);
+  for (float& value : cached.values) value = 0.5f + 0.5f * value;
+  cached.samplesX = field.samplesX;
+  cached.samplesZ = field.samplesZ;
+  cached.spacing = field.spacing;
+  return cached.values;
+}
+
+}  // namespace
+
 void Terrain::rebuildNow() {
   if (!isAlive()) return;
+  if (!meshRenderer_ || !meshRenderer_->isAlive()) {
+    meshRenderer_ = getComponent<MeshRenderer>();
+    if (!meshRenderer_) meshRenderer_ = &gameObject().addComponent<MeshRenderer>();
+    meshRenderer_->setCastShadows(false);
+  }
+  // Before awake the shape is still being read from content, and awake rebuilds the mesh from
+  // the finished shape and colours: only the collider is made now, where the physics world
+  // expects it in the order of creation.
+  if (awoken_) meshRenderer_->setMesh(std::make_shared<const Mesh>(colouredMesh()));
+  syncTerrainCollider(*this, field_);
+}
+
+Mesh Terrain::colouredMesh() const {
   Mesh mesh = makeHeightfieldMesh(field_);
   float lowest = 1e30f, highest = -1e30f;
   for (float h : field_.heights) {
@@ -161,21 +206,17 @@ void Terrain::rebuildNow() {
     highest = std::max(highest, h);
   }
   const float range = std::max(highest - lowest, 1e-3f);
-  for (Vertex& v : mesh.vertices) {
+  const std::vector<float>& mottle = mottleOf(field_);  // the mesh has one vertex per sample, in order
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    Vertex& v = mesh.vertices[i];
     const float steep = std::clamp((1.0f - v.normal.y) * 4.0f, 0.0f, 1.0f);
     const float high = std::clamp((v.position.y - lowest) / range, 0.0f, 1.0f);
-    // Slight mottling from the uv (metres) breaks up large flat areas.
-    const float mottle = 0.5f + 0.5f * fractalNoise2(v.uv.x / 9.0f, v.uv.y / 9.0f, 2, 91);
-    const Vec3 grass = glm::mix(grassColor, dryGrassColor, std::clamp(high * 0.6f + mottle * 0.5f - 0.2f, 0.0f, 1.0f));
+    // Slight mottling breaks up large flat areas.
+    const Vec3 grass =
+        glm::mix(grassColor, dryGrassColor, std::clamp(high * 0.6f + mottle[i] * 0.5f - 0.2f, 0.0f, 1.0f));
     v.color = glm::mix(grass, rockColor, steep);
   }
-  if (!meshRenderer_ || !meshRenderer_->isAlive()) {
-    meshRenderer_ = getComponent<MeshRenderer>();
-    if (!meshRenderer_) meshRenderer_ = &gameObject().addComponent<MeshRenderer>();
-    meshRenderer_->setCastShadows(false);
-  }
-  meshRenderer_->setMesh(std::make_shared<const Mesh>(std::move(mesh)));
-  syncTerrainCollider(*this, field_);
+  return mesh;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/render/heightfield.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace engine {
 
@@ -29,7 +30,8 @@ struct TerrainNoise {
 class Terrain : public Component {
  public:
   // Replaces the shape; throws EngineError for a grid that is not at least 2 x 2 or has the
-  // wrong number of heights. Rebuilds the mesh and collider.
+  // wrong number of heights. Rebuilds the collider, and the mesh once the terrain has woken
+  // (awake makes the first mesh, from the shape and colours content gave it).
   void setHeightfield(Heightfield field);
   const Heightfield& heightfield() const { return field_; }
   // Fills a grid of `samples` x `samples` over `size` x `size` metres with hills.
@@ -69,10 +71,13 @@ class Terrain : public Component {
  private:
   void rebuild();
   void rebuildNow();
+  // The drawn surface of the current shape, coloured by slope, height and mottling.
+  Mesh colouredMesh() const;
 
   Heightfield field_;
   bool holdRebuilds_ = false;
   bool rebuildPending_ = false;
+  bool awoken_ = false;  // awake ran: the shape read from content is complete
   MeshRenderer* meshRenderer_ = nullptr;
 };
 

@@ -85,7 +85,12 @@ Texture makeCheckerTexture(int size, int cells, const Vec3& a, const Vec3& b) {
 Texture makeRoadTexture() {
   constexpr int kWidth = 128;
   constexpr int kHeight = 256;
-  Texture t = Texture::solid(kWidth, kHeight, Vec3(0.2f));
+  // Every pixel is painted below: no fill first. Grey and opaque, a pixel is one byte three times.
+  Texture t;
+  t.width = kWidth;
+  t.height = kHeight;
+  t.rgba.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  const std::uint8_t opaque = toByte(1.0f);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / kWidth;
@@ -96,7 +101,9 @@ Texture makeRoadTexture() {
       const bool shoulder = u < 0.025f || u > 0.975f;
       if (edgeLine || centreDash) shade = 0.85f + 0.08f * grain(x + 7, y);
       if (shoulder) shade = 0.32f + 0.1f * grain(x, y + 3);
-      t.setPixel(x, y, Vec4(Vec3(shade), 1.0f));
+      std::uint8_t* pixel = &t.rgba[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
+      pixel[0] = pixel[1] = pixel[2] = toByte(shade);
+      pixel[3] = opaque;
     }
   }
   return t;

@@ -15,8 +15,8 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 RgbaImage renderCreativePicture(const CreativePictureParams& p, int width, int height) {
   RgbaImage image;
-  image.width = std::clamp(width, 1, 4096);
-  image.height = std::clamp(height, 1, 4096);
+  image.width = std::clamp(width, 1, kMaxCreativePictureSide);
+  image.height = std::clamp(height, 1, kMaxCreativePictureSide);
   image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
   const float radians = p.stripeAngle * 3.14159265f / 180.0f;
   const float dirX = std::cos(radians);
@@ -52,6 +52,16 @@ RgbaImage renderCreativePicture(const CreativePictureParams& p, int width, int h
     }
   }
   return image;
+}
+
+CreativePicture::CreativePicture(const CreativePictureParams& params, int width, int height)
+    : params_(params),
+      width_(std::clamp(width, 1, kMaxCreativePictureSide)),
+      height_(std::clamp(height, 1, kMaxCreativePictureSide)) {}
+
+const RgbaImage& CreativePicture::image() const {
+  if (!image_) image_ = renderCreativePicture(params_, width_, height_);
+  return *image_;
 }
 
 }  // namespace engine

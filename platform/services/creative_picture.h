@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -33,7 +34,36 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;
 };
 
-// Renders the picture at `width` × `height` (each clamped to 1..4096).
+inline constexpr int kMaxCreativePictureSide = 4096;  // (pixels)
+
+// Renders the picture at `width` × `height` (each clamped to 1..kMaxCreativePictureSide).
 RgbaImage renderCreativePicture(const CreativePictureParams& params, int width, int height);
+
+// A creative's picture at its size, rendered when its pixels are first read (or ahead, by
+// render()): a loaded ad that is never drawn, as in a headless run, never renders one. Not
+// thread-safe: one thread at a time, as an ad hands its picture from the loader to the main
+// thread.
+class CreativePicture {
+ public:
+  CreativePicture(const CreativePictureParams& params, int width, int height);
+
+  // Clamped as rendering clamps them; known without rendering.
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // The pixels, rendered on the first read after construction or release().
+  const RgbaImage& image() const;
+  bool rendered() const { return image_.has_value(); }
+  void render() const { (void)image(); }
+  // Lets go of the pixels once they are copied where they are drawn from; a later read renders
+  // them again, the same.
+  void release() { image_.reset(); }
+
+ private:
+  CreativePictureParams params_;
+  int width_;
+  int height_;
+  mutable std::optional<RgbaImage> image_;
+};
 
 }  // namespace engine

@@ -24,6 +24,8 @@ class HeadlessInterstitialPresenter : public InterstitialPresenter, public Frame
 
   bool show(const InterstitialPresentation& presentation, std::string& error) override;
   void hide() override;
+  // Nothing is drawn: ads shown here never render their pictures.
+  bool drawsPicture() const override { return false; }
 
   // Lets `seconds` of real time pass for the ad on "screen".
   void advance(double seconds);

@@ -56,13 +56,21 @@ void InterstitialAd::load() {
     }
   }
   // The picture is rendered off the main thread, as a network's download would be (on it, when
-  // the latency runs on the frame clock).
+  // the latency runs on the frame clock), when the presenter will draw it; otherwise it is
+  // rendered only if something reads it.
+  const InterstitialPresenter* presenter = service_.presenter();
+  const bool renderAhead = presenter && presenter->drawsPicture();
   service_.afterLatency(
       behaviour.loadLatencySeconds,
       [weak = std::weak_ptr<InterstitialAd*>(self_), sequence, failure, creative = std::move(creative),
-       width = behaviour.pictureWidth, height = behaviour.pictureHeight, &queue = service_.queue_]() mutable {
+       width = behaviour.pictureWidth, height = behaviour.pictureHeight, renderAhead,
+       &queue = service_.queue_]() mutable {
         std::optional<Creative> made;
-        if (creative) made = Creative{std::move(*creative), renderCreativePicture(creative->picture, width, height)};
+        if (creative) {
+          CreativePicture picture(creative->picture, width, height);
+          if (renderAhead) picture.render();
+          made = Creative{std::move(*creative), std::move(picture)};
+        }
         queue.post([weak, sequence, failure, made = std::move(made)]() mutable {
           const auto self = weak.lock();
           if (!self) return;

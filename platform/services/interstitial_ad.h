@@ -51,7 +51,7 @@ class InterstitialAd {
 
   struct Creative {
     HouseAdCreative creative;
-    RgbaImage picture;
+    CreativePicture picture;
   };
 
   AdsService& service_;

@@ -13,7 +13,7 @@ namespace engine {
 
 struct InterstitialPresentation {
   const HouseAdCreative* creative = nullptr;  // headline, call to action; valid until closed or hidden
-  const RgbaImage* picture = nullptr;         // the creative's picture, rendered; same lifetime
+  CreativePicture* picture = nullptr;         // the creative's picture; same lifetime
   double closeButtonDelaySeconds = 0.0;       // the close button appears this long after showing (s)
   std::function<void()> onClicked;            // call when the player taps the ad or its call to action
   std::function<void()> onClosed;             // call once, when the player taps the close button
@@ -26,6 +26,9 @@ class InterstitialPresenter {
   // (no display, already showing one); the callbacks are then never called. Must not call the
   // callbacks from inside show().
   virtual bool show(const InterstitialPresentation& presentation, std::string& error) = 0;
+  // Whether show() reads the picture: the ad renders it ahead, while it loads, only for a presenter
+  // that draws it.
+  virtual bool drawsPicture() const { return true; }
   // Takes the ad off screen without a close (its ad object is being destroyed); no callback follows.
   virtual void hide() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -73,6 +74,49 @@ Vec4 over(const Vec4& below, const Vec3& color, float alpha) {
   return Vec4(glm::mix(Vec3(below), color, std::clamp(alpha, 0.0f, 1.0f)), below.w);
 }
 
+// Paints `color` over `c` where it covers the pixel at all: a coverage of 0 or less would leave
+// the colour as it is, so most pixels of a map skip the blend.
+void paint(Vec4& c, const Vec3& color, float alpha) {
+  if (alpha > 0.0f) c = over(c, color, alpha);
+}
+
+// The start or finish marker's coverage of a pixel `offset` from the marker's centre, or 0 when
+// the pixel lies beyond its reach: the distance is taken only near the marker.
+float markerCoverage(Vec2 offset, float marker) {
+  const float reach = marker + 1.0f;  // past marker + 0.5 the coverage is below 0
+  if (glm::dot(offset, offset) >= reach * reach) return 0.0f;
+  return marker + 0.5f - glm::length(offset);
+}
+
+// The land's shading (darker towards the edges) and its rounded square's coverage at each pixel:
+// they depend on the size alone, so the maps of every track of one size share them.
+struct LandShape {
+  int size = 0;
+  std::vector<float> shade, coverage;
+};
+
+const LandShape& landShape(int size) {
+  thread_local LandShape cached;
+  if (cached.size == size) return cached;
+  const float corner = static_cast<float>(size) * 0.08f;
+  const auto pixels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+  cached.shade.assign(pixels, 0.0f);
+  cached.coverage.assign(pixels, 0.0f);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Vec2 p(x + 0.5f, y + 0.5f);
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x);
+      const float edge = glm::length(p - Vec2(size * 0.5f)) / static_cast<float>(size);
+      cached.shade[i] = 1.05f - 0.45f * edge;
+      const Vec2 q = glm::abs(p - Vec2(size * 0.5f)) - Vec2(size * 0.5f - corner);
+      const float box = glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - corner;
+      cached.coverage[i] = std::clamp(0.5f - box, 0.0f, 1.0f);
+    }
+  }
+  cached.size = size;
+  return cached;
+}
+
 }  // namespace
 
 Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landColor) {
@@ -82,31 +126,30 @@ Sprite makeTrackMap(int size, const std::vector<Vec2>& path, const Vec4& landCol
   const std::vector<Vec2> road = path.size() >= 2 ? fitted(smoothCurve(path, 8), size) : std::vector<Vec2>{};
   const float halfWidth = static_cast<float>(size) * 0.03f;
   const float marker = static_cast<float>(size) * 0.06f;
-  const float corner = static_cast<float>(size) * 0.08f;
   // Beyond the verge's outer edge the road paints nothing.
   const std::vector<float> roadDistance =
       road.empty() ? std::vector<float>{} : distancesToCurve(road, size, halfWidth + 1.5f);
+  const LandShape& land = landShape(size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const Vec2 p(x + 0.5f, y + 0.5f);
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x);
       // Land, darker towards the edges, in a rounded square.
-      const float edge = glm::length(p - Vec2(size * 0.5f)) / static_cast<float>(size);
-      Vec4 c(Vec3(landColor) * (1.05f - 0.45f * edge), 1.0f);
-      const Vec2 q = glm::abs(p - Vec2(size * 0.5f)) - Vec2(size * 0.5f - corner);
-      const float box = glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - corner;
-      c.w = std::clamp(0.5f - box, 0.0f, 1.0f) * landColor.w;
+      Vec4 c(Vec3(landColor) * land.shade[i], 1.0f);
+      c.w = land.coverage[i] * landColor.w;
       if (!road.empty()) {
-        const float d = roadDistance[static_cast<std::size_t>(y) * size + x];
-        c = over(c, Vec3(0.96f), halfWidth + 1.5f - d);                // white verge
-        c = over(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
-        const float start = glm::length(p - road.front()), finish = glm::length(p - road.back());
-        c = over(c, Vec3(0.15f, 0.75f, 0.25f), marker + 0.5f - start);
-        const bool dark = ((static_cast<int>(std::floor((p.x - road.back().x) / (marker * 0.7f))) +
-                            static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) &
-                           1) != 0;
-        c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), marker + 0.5f - finish);
+        const float d = roadDistance[i];
+        paint(c, Vec3(0.96f), halfWidth + 1.5f - d);                // white verge
+        paint(c, Vec3(0.20f, 0.20f, 0.22f), halfWidth + 0.5f - d);  // asphalt
+        paint(c, Vec3(0.15f, 0.75f, 0.25f), markerCoverage(p - road.front(), marker));
+        if (const float finish = markerCoverage(p - road.back(), marker); finish > 0.0f) {
+          const bool dark = ((static_cast<int>(std::floor((p.x - road.back().x) / (marker * 0.7f))) +
+                              static_cast<int>(std::floor((p.y - road.back().y) / (marker * 0.7f)))) &
+                             1) != 0;
+          c = over(c, dark ? Vec3(0.05f) : Vec3(1.0f), finish);  // chequered flag
+        }
       }
-      uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      uint8_t* out = &picture->rgba[i * 4];
       for (int k = 0; k < 4; ++k) out[k] = unitToByte(std::clamp(c[k], 0.0f, 1.0f));
     }
   }

@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
 #include "platform/physics/colliders.h"
+#include "platform/render/material_description.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_mesh.h"
 #include "platform/render/terrain.h"
@@ -113,7 +114,7 @@ void GroundLayout::layRoad(Terrain& terrain) {
   GameObject& surface = scene().createObject("Road", &transform());
   surface.transform().setPosition(Vec3(0.0f));
   Material asphalt;
-  asphalt.texture = std::make_shared<const Texture>(makeRoadTexture());
+  asphalt.texture = sharedRoadTexture();
   asphalt.specular = 0.1f;
   auto& renderer =
       surface.addComponent<MeshRenderer>(std::make_shared<const Mesh>(makeRibbon(path, road.width)), asphalt);

@@ -45,7 +45,7 @@ struct AdScreen {
   engine::FrameLoop loop{scene};
   HouseAdPresenter presenter{&scene};
   engine::HouseAdCreative creative{"c1", "Downhill season is open", "Ride now", {}};
-  engine::RgbaImage picture = engine::renderCreativePicture({}, 64, 36);
+  engine::CreativePicture picture{{}, 64, 36};
   int clicked = 0;
   int closed = 0;
   int gameCentreClicks = 0;
@@ -302,10 +302,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, HouseAdLayout,
 
 TEST(HouseAdPresenter, UploadsTheCreativePictureCroppedToThePictureArea) {
   AdScreen s;
-  s.picture = engine::renderCreativePicture({}, 64, 48);  // 4:3, wider area: rows are cropped
+  s.picture = engine::CreativePicture({}, 64, 48);  // 4:3, wider area: rows are cropped
   s.show();
   const engine::Sprite& shown = s.scene.find("HouseAd/Card/Picture")->getComponent<engine::Image>()->sprite;
   ASSERT_TRUE(shown);
+  EXPECT_FALSE(s.picture.rendered()) << "the card holds its own copy: the creative's pixels are let go";
   EXPECT_EQ(shown->width, 64);
   EXPECT_EQ(shown->height, 36);
   bool drawn = false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +183,49 @@ TEST(WaveOutput, GlobalPauseStopsOutputAndResumingRestartsIt) {
   EXPECT_GE(quietStart - toneStart, 15u) << "the tone played before the pause";
   EXPECT_GE(quietWindows, 25u) << "the pause silenced the output";
   EXPECT_LT(i, loud.size()) << "the tone came back after the pause";
+}
+
+// A 440 Hz tone that counts how often its samples are made.
+engine::AudioClipRef countedTone(int& made) {
+  const engine::AudioClipRef tone = engine::makeTone(440.0f, 1.0f, 0.5f);
+  return std::make_shared<engine::AudioClip>("counted tone", tone->sampleRate(), tone->sampleCount(), [tone, &made] {
+    ++made;
+    return tone->synthesise();
+  });
+}
+
+// The device's clips are synthesised when they are given, not when they first play (that would
+// be a hitch in mid-ride), and once: replaying or sharing a clip uses its buffer.
+TEST(WaveOutput, MakesAClipsSamplesOnceWhenItIsGivenToTheDevice) {
+  int made = 0;
+  const engine::AudioClipRef counted = countedTone(made);
+  const Recording r = record([&](engine::AudioEngine&, engine::AudioSource& source) {
+    source.setClip(counted);
+    EXPECT_EQ(made, 1) << "made when given, before it plays";
+    auto& other = source.scene().createObject("Other").addComponent<engine::AudioSource>();
+    other.setClip(counted);
+    source.play();
+    sleepFor(0.2);
+    source.play();
+    other.play();
+    sleepFor(0.2);
+  });
+  EXPECT_EQ(made, 1);
+  ASSERT_GT(r.samples.size(), 4410u);
+  EXPECT_NEAR(measuredFrequency(r), 440.0f, 10.0f);
+}
+
+TEST(WaveOutput, MakesTheClipsOfExistingSourcesWhenTheDeviceOpens) {
+  wavePath();
+  int made = 0;
+  engine::Scene scene;
+  auto& source = scene.createObject("Early").addComponent<engine::AudioSource>();
+  source.setClip(countedTone(made));
+  source.play();
+  EXPECT_EQ(made, 0) << "the null back end makes no samples";
+  ASSERT_TRUE(engine::AudioEngine::ensure(scene).openDevice());
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(source.isPlaying());
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(RideTest, PrefabIsTaggedPlayerAndWiredToTheContentsAssets) {
   for (const engine::AudioSource* source : {sfx.pedallingSfx.get(), sfx.freewheelingSfx.get()}) {
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->clip(), nullptr);
-    EXPECT_TRUE(source->loop()) << source->clip()->name << ": started once per change of choice, so it must loop";
+    EXPECT_TRUE(source->loop()) << source->clip()->name() << ": started once per change of choice, so it must loop";
   }
   EXPECT_NE(sfx.pedallingSfx.get(), sfx.freewheelingSfx.get());
   EXPECT_NE(sfx.pedallingSfx->clip(), sfx.freewheelingSfx->clip());

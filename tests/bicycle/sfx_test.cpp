@@ -1,8 +1,10 @@
 // The bike sound: which loop plays, its pitch, and that a source is never restarted.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_source.h"
@@ -104,17 +106,18 @@ TEST_F(SfxTest, CrashSilencesForGood) {
 
 TEST(BikeSounds, LoopsAreSeamlessAudibleAndInRange) {
   for (const engine::AudioClipRef& clip : {makePedallingLoop(), makeFreewheelLoop()}) {
-    ASSERT_NEAR(clip->lengthSeconds(), 2.0f, 0.01f) << clip->name;
+    ASSERT_NEAR(clip->lengthSeconds(), 2.0f, 0.01f) << clip->name();
+    const std::vector<std::int16_t> samples = clip->synthesise();
     int peak = 0;
-    for (std::int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 3000) << clip->name;
-    EXPECT_LT(peak, 32767) << clip->name << " clips";
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 3000) << clip->name();
+    EXPECT_LT(peak, 32767) << clip->name() << " clips";
     // Across the seam the signal moves no more than it does between neighbours inside the clip.
     int largestStep = 0;
-    for (std::size_t i = 1; i < clip->samples.size(); ++i) {
-      largestStep = std::max(largestStep, std::abs(clip->samples[i] - clip->samples[i - 1]));
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+      largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
     }
-    EXPECT_LE(std::abs(clip->samples.front() - clip->samples.back()), largestStep) << clip->name;
+    EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep) << clip->name();
   }
 }
 
@@ -139,8 +142,8 @@ TEST(BikeSfxContent, GivesTheNamedLoopsToTheSourcesAndRefusesWhatItCannotPlay) {
   const auto& built = *good->instantiate(scene).getComponent<BikeSfx>();
   ASSERT_NE(built.pedallingSfx->clip(), nullptr);
   ASSERT_NE(built.freewheelingSfx->clip(), nullptr);
-  EXPECT_EQ(built.pedallingSfx->clip()->name, "pedalling loop");
-  EXPECT_EQ(built.freewheelingSfx->clip()->name, "freewheel loop");
+  EXPECT_EQ(built.pedallingSfx->clip()->name(), "pedalling loop");
+  EXPECT_EQ(built.freewheelingSfx->clip()->name(), "freewheel loop");
 
   EXPECT_EQ(prefab("UnknownLoop", R"("pedallingSfx": {"ref": 2}, "pedallingClip": "bell")"), nullptr)
       << "the broken bike is left out";

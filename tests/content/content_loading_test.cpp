@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content_fixture.h"
 #include "platform/content/content_path.h"
 #include "platform/content/resources.h"
+#include "platform/content/value_reader.h"
 
 using engine::GameObject;
 using engine::LogLevel;
@@ -274,4 +277,24 @@ TEST_F(Content, AResourcesPathIsLookedUpFromTheFolderThenFromItsPrefabsFolder) {
   EXPECT_EQ(library.loadPrefab("Tracks/Track 4"), nullptr);
   EXPECT_EQ(log.count(engine::LogLevel::Error, "prefabs/Tracks/Track 4.prefab.json"), 1);
   EXPECT_EQ(library.loadPrefab("../Tracks/Track 2"), nullptr);
+}
+
+TEST(JsonNesting, CountsBracketsOutsideStringsOnly) {
+  struct Case {
+    std::string text;
+    int maxDepth;
+    bool within;
+  };
+  const Case cases[] = {
+      {"", 0, true},
+      {R"({"a": [1, {"b": []}]})", 4, true},
+      {R"({"a": [1, {"b": []}]})", 3, false},
+      {R"({"a": "[[[{{{"})", 1, true},                         // brackets inside a string
+      {R"({"a": "say \"[[[\" twice"})", 1, true},              // escaped quotes do not end the string
+      {R"({"a": "ends in a backslash \\"}, [[]])", 1, false},  // the string ends: the list counts
+      {R"(["unclosed [[[)", 1, true},  // an unfinished string holds the rest (the parser refuses it)
+      {std::string(129, '[') + std::string(129, ']'), 128, false},
+      {std::string(128, '[') + std::string(128, ']'), 128, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::nestingWithin(c.text, c.maxDepth), c.within) << c.text;
 }

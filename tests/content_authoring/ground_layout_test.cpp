@@ -9,6 +9,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/terrain.h"
+#include "platform/render/texture.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ TEST_F(GroundLayouts, PlacesPropsAndLaysTheRoad) {
   EXPECT_EQ(road.name(), "Road");
   ASSERT_NE(road.getComponent<engine::MeshRenderer>(), nullptr);
   EXPECT_FALSE(road.getComponent<engine::MeshRenderer>()->mesh()->vertices.empty());
+  // The asphalt is painted once: the next ground's road (another track) shares its pixels.
+  const auto asphalt = road.getComponent<engine::MeshRenderer>()->material().texture;
+  ASSERT_NE(asphalt, nullptr);
+  EXPECT_EQ(asphalt->rgba, engine::makeRoadTexture().rgba);
+  engine::GameObject* second = instantiate(kGround, "Second Ground");
+  ASSERT_NE(second, nullptr) << errorText();
+  EXPECT_EQ(laidOut(*second)[0]->getComponent<engine::MeshRenderer>()->material().texture, asphalt);
 
   engine::GameObject& crate = *made[1];
   EXPECT_EQ(crate.name(), "Red Crate");

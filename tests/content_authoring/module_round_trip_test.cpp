@@ -135,16 +135,16 @@ TEST_F(RoundTrip, Audio) {
   EXPECT_EQ(library.errors().count(), 0) << errorText();
   const auto& source = *root->getComponent<engine::AudioSource>();
   ASSERT_NE(source.clip(), nullptr);
-  EXPECT_EQ(source.clip()->samples.size(), engine::makeTone(220.0f, 0.5f, 0.3f)->samples.size());
+  EXPECT_EQ(source.clip()->sampleCount(), engine::makeTone(220.0f, 0.5f, 0.3f)->sampleCount());
   EXPECT_FLOAT_EQ(source.volume(), 0.4f);
   EXPECT_FLOAT_EQ(source.pitch(), 1.5f);
   EXPECT_TRUE(source.loop());
   EXPECT_TRUE(source.playOnAwake);
   const auto* noise = root->transform().child(0).gameObject().getComponent<engine::AudioSource>();
   ASSERT_NE(noise->clip(), nullptr);
-  EXPECT_EQ(noise->clip()->samples.size(), engine::makeFilteredNoise(0.25f, 500.0f)->samples.size());
-  EXPECT_EQ(root->transform().child(1).gameObject().getComponent<engine::AudioSource>()->clip()->samples.size(),
-            engine::makeThud()->samples.size());
+  EXPECT_EQ(noise->clip()->sampleCount(), engine::makeFilteredNoise(0.25f, 500.0f)->sampleCount());
+  EXPECT_EQ(root->transform().child(1).gameObject().getComponent<engine::AudioSource>()->clip()->sampleCount(),
+            engine::makeThud()->sampleCount());
 }
 
 TEST_F(RoundTrip, UserInterface) {

@@ -6,21 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "app/game_types.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
 #include "menus/menu_manager.h"
 #include "platform/audio/audio_engine.h"
-#include "platform/content/content_library.h"
 #include "platform/core/core.h"
-#include "platform/core/type_registry.h"
 #include "platform/prefs/preference_store.h"
 #include "race/game_manager.h"
+#include "tests/race/small_game.h"
 
 namespace menus_test {
 
@@ -146,34 +141,17 @@ inline std::string sceneText() {
 ]})";
 }
 
-using StoredPrefs = std::function<void(engine::PreferenceStore&)>;
+using small_game::StoredPrefs;
 
-class MenusGame {
-  engine::ContentLibrary library_;
-  int observer_ = 0;
-
+class MenusGame : public small_game::SmallGame {
  public:
   using Dir = Vorlo::Menus::MenuManager::EaseDirection;
-  engine::LogCapture log;
 
-  explicit MenusGame(const StoredPrefs& stored = {})
-      : library_((app::registerGameTypes(engine::TypeRegistry::global()),
-                  std::filesystem::temp_directory_path() / "bk_menus_no_such_content")) {
-    GameManager::currentTrackLoaded = 1;  // as when the program starts
-    EXPECT_EQ(library_.loadAssetText("menus.assets.json", kAssets), 0);
-    for (int n = 1; n <= 3; ++n) {
-      library_.loadPrefabText("Tracks/Track " + std::to_string(n),
-                              R"({"root": {"name": "Track )" + std::to_string(n) + R"("}})");
-    }
-    library_.attach(scene);
-    prefs = scene.services().add(std::make_unique<engine::PreferenceStore>(""));
-    if (stored) stored(*prefs);
-    observer_ = Vorlo::GameEvents::GameEvent::addRaiseObserver([this](const auto& event) { note(event.name()); });
-    library_.loadSceneText("menus.scene.json", sceneText(), scene);
+  explicit MenusGame(const StoredPrefs& stored = {}) : SmallGame("menus", kAssets, stored) {
+    load("menus", sceneText());
     manager = Vorlo::Menus::MenuManager::Instance.get();
     frames(1);  // the game manager's start shows the main menu
   }
-  ~MenusGame() { Vorlo::GameEvents::GameEvent::removeRaiseObserver(observer_); }
 
   void frames(int count) {
     for (int i = 0; i < count; ++i) loop.runFrame(0.02);
@@ -196,11 +174,11 @@ class MenusGame {
     return *found;
   }
   Vorlo::EnumTags::EnumTag& tag(const std::string& id) {
-    return *library_.findAsset<Vorlo::EnumTags::EnumTag>("menus/" + id);
+    return *library().findAsset<Vorlo::EnumTags::EnumTag>("menus/" + id);
   }
-  FloatVariable& variable(const std::string& id) { return *library_.findAsset<FloatVariable>("variables/" + id); }
+  FloatVariable& variable(const std::string& id) { return *library().findAsset<FloatVariable>("variables/" + id); }
   engine::Ref<Vorlo::GameEvents::GameEvent> event(const std::string& id) {
-    return engine::Ref<Vorlo::GameEvents::GameEvent>(library_.findAsset<Vorlo::GameEvents::GameEvent>("events/" + id));
+    return engine::Ref<Vorlo::GameEvents::GameEvent>(library().findAsset<Vorlo::GameEvents::GameEvent>("events/" + id));
   }
   // Switches to a menu at once, as the game's own buttons do.
   void show(const std::string& tagId) {
@@ -212,16 +190,12 @@ class MenusGame {
   }
   bool paused() { return scene.clock().timeScale() == 0.0f && engine::AudioEngine::ensure(scene).paused(); }
 
-  std::string journal;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::PreferenceStore* prefs = nullptr;
   Vorlo::Menus::MenuManager* manager = nullptr;
 
- private:
-  void note(const std::string& what) {
-    journal += (journal.empty() ? "" : " | ") + std::to_string(scene.clock().frameCount()) + " " + what + " (" +
-               current() + (scene.clock().timeScale() == 0.0f ? ", paused)" : ")");
+ protected:
+  // Each event with the menu current and whether the game is paused at that moment.
+  std::string context() const override {
+    return " (" + current() + (scene.clock().timeScale() == 0.0f ? ", paused)" : ")");
   }
 };
 

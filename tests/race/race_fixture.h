@@ -17,16 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_types.h"
 #include "events/float_variable.h"
 #include "events/game_event.h"
 #include "menus/menu_manager.h"
-#include "platform/content/content_library.h"
-#include "platform/core/core.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/services/remote_config.h"
 #include "race/game_manager.h"
 #include "race/track_details.h"
+#include "tests/race/small_game.h"
 
 namespace race_test {
 
@@ -63,46 +61,26 @@ inline std::string sceneText(bool withMenus) {
 ]})";
 }
 
-// What the store holds when the game starts.
-using StoredPrefs = std::function<void(engine::PreferenceStore&)>;
+using small_game::StoredPrefs;
 
-class RaceGame {
-  // Declared first: the content's assets and the log outlive the scene.
+class RaceGame : public small_game::SmallGame {
   std::filesystem::path configFile_;
-  engine::ContentLibrary library_;
-  int observer_ = 0;
   std::string lastTracks_ = "Track 1";
 
  public:
-  engine::LogCapture log;
-
   // `configText`: the remote configuration document the fetch brings.
   explicit RaceGame(const StoredPrefs& stored = {}, const std::string& configText = "{}", bool withMenus = true)
-      : configFile_(std::filesystem::temp_directory_path() /
-                    ("bk_race_config_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json")),
-        library_((app::registerGameTypes(engine::TypeRegistry::global()),
-                  std::filesystem::temp_directory_path() / "bk_race_no_such_content")) {
+      : SmallGame("race", kAssets, stored),
+        configFile_(std::filesystem::temp_directory_path() /
+                    ("bk_race_config_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json")) {
     std::ofstream(configFile_) << configText;
-    GameManager::currentTrackLoaded = 1;  // as when the program starts
-    EXPECT_EQ(library_.loadAssetText("race.assets.json", kAssets), 0);
-    for (int n = 1; n <= 3; ++n) {
-      library_.loadPrefabText("Tracks/Track " + std::to_string(n),
-                              R"({"root": {"name": "Track )" + std::to_string(n) + R"("}})");
-    }
-    library_.attach(scene);
-    prefs = scene.services().add(std::make_unique<engine::PreferenceStore>(""));
-    if (stored) stored(*prefs);
     engine::RemoteConfigSettings settings;
     settings.source = configFile_.string();
     config = scene.services().add(std::make_unique<engine::RemoteConfig>(settings));
-    observer_ = Vorlo::GameEvents::GameEvent::addRaiseObserver([this](const auto& event) { note(event.name()); });
-    library_.loadSceneText("race.scene.json", sceneText(withMenus), scene);
+    load("race", sceneText(withMenus));
     manager = GameManager::Instance.get();
   }
-  ~RaceGame() {
-    Vorlo::GameEvents::GameEvent::removeRaiseObserver(observer_);
-    std::filesystem::remove(configFile_);
-  }
+  ~RaceGame() override { std::filesystem::remove(configFile_); }
 
   // Runs frames and notes the track objects whenever they change.
   void frames(int count) {
@@ -132,21 +110,11 @@ class RaceGame {
   }
 
   FloatVariable& bestTime(int track) {
-    return *library_.findAsset<FloatVariable>("variables/best-" + std::to_string(track));
+    return *library().findAsset<FloatVariable>("variables/best-" + std::to_string(track));
   }
-  engine::ContentLibrary& library() { return library_; }
 
-  std::string journal;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::PreferenceStore* prefs = nullptr;
   engine::RemoteConfig* config = nullptr;
   GameManager* manager = nullptr;
-
- private:
-  void note(const std::string& what) {
-    journal += (journal.empty() ? "" : " | ") + std::to_string(scene.clock().frameCount()) + " " + what;
-  }
 };
 
 }  // namespace race_test

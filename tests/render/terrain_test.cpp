@@ -217,4 +217,44 @@ TEST_F(TerrainFixture, AnEditBatchRebuildsOnceForTheFinishedShape) {
   EXPECT_NEAR(renderer->mesh()->bounds().max.y, 9.0f, 1e-5f);
 }
 
+// Colours of each vertex of the terrain's drawn mesh.
+std::vector<Vec3> meshColours(const engine::GameObject& object) {
+  std::vector<Vec3> colours;
+  for (const engine::Vertex& v : object.getComponent<engine::MeshRenderer>()->mesh()->vertices)
+    colours.push_back(v.color);
+  return colours;
+}
+
+TEST(TerrainColours, DependOnlyOnTheTerrainsOwnGridNotOnTerrainsBuiltBefore) {
+  // Same sample counts, different spacings: the mottling lies elsewhere, so the colours differ;
+  // building one grid between two builds of the other leaves the other's colours as they were.
+  engine::Scene scene;
+  auto colours = [&](float spacing) {
+    engine::GameObject& object = scene.createObject("Terrain");
+    object.addComponent<engine::Terrain>().setHeightfield(Heightfield::flat(33, 33, spacing));
+    return meshColours(object);
+  };
+  const auto fine = colours(2.0f);
+  const auto coarse = colours(5.0f);
+  EXPECT_NE(fine, coarse);
+  EXPECT_EQ(colours(2.0f), fine);
+  EXPECT_EQ(colours(5.0f), coarse);
+}
+
+TEST(TerrainColours, AreThoseSetBeforeTheTerrainWakes) {
+  // Content sets the shape first and the colours after it; the mesh made on waking shows both.
+  engine::Scene scene;
+  engine::GameObject* object = nullptr;
+  {
+    engine::Scene::ConstructionBatch batch(scene);
+    object = &scene.createObject("Terrain");
+    auto& terrain = object->addComponent<engine::Terrain>();
+    terrain.setHeightfield(ramp());
+    terrain.grassColor = terrain.dryGrassColor = terrain.rockColor = Vec3(0.25f, 0.5f, 1.0f);
+  }
+  const auto colours = meshColours(*object);
+  ASSERT_EQ(colours.size(), 9u);
+  for (const Vec3& c : colours) EXPECT_LT(glm::distance(c, Vec3(0.25f, 0.5f, 1.0f)), 1e-6f);
+}
+
 }  // namespace

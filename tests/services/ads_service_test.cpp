@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,7 +84,54 @@ struct Ads {
   std::unique_ptr<InterstitialAd> ad;
 };
 
+// A presenter that notes whether the picture it is given is rendered yet, and reads it.
+class PictureProbe final : public HeadlessInterstitialPresenter {
+ public:
+  explicit PictureProbe(bool draws) : HeadlessInterstitialPresenter({0.5, -1.0, ""}), draws_(draws) {}
+  bool drawsPicture() const override { return draws_; }
+  bool show(const InterstitialPresentation& presentation, std::string& error) override {
+    renderedBeforeShow = presentation.picture && presentation.picture->rendered();
+    if (presentation.picture) pixels = presentation.picture->image().pixels;
+    return HeadlessInterstitialPresenter::show(presentation, error);
+  }
+  bool renderedBeforeShow = false;
+  std::vector<std::uint8_t> pixels;
+
+ private:
+  bool draws_;
+};
+
 }  // namespace
+
+// A presenter that draws the picture gets it rendered while the ad loads, off the main thread; one
+// that does not (headless runs) gets it rendered only if it reads it, and then the same.
+TEST(AdsService, RendersTheCreativePictureAheadOnlyForAPresenterThatDrawsIt) {
+  for (const bool draws : {true, false}) {
+    SCOPED_TRACE(draws ? "draws" : "does not draw");
+    HouseAdsSettings settings = quickAds();
+    settings.creatives.resize(1);
+    settings.creatives[0].picture.disc = true;
+    PictureProbe probe(draws);
+    AdsService service(settings, &probe);
+    service.initialize(
+        {"game-1"}, [] {}, [](const AdError&) {});
+    const std::unique_ptr<InterstitialAd> ad = service.createInterstitialAd("Interstitial_Android");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+      while (!done() && std::chrono::steady_clock::now() < deadline) {
+        service.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    pumpUntil([&] { return service.initState() == AdsService::InitState::Initialized; });
+    ad->load();
+    pumpUntil([&] { return ad->state() == AdState::Loaded; });
+    ASSERT_EQ(ad->state(), AdState::Loaded);
+    ad->show();
+    EXPECT_EQ(probe.renderedBeforeShow, draws);
+    EXPECT_EQ(probe.pixels, renderCreativePicture(settings.creatives[0].picture, 32, 18).pixels);
+  }
+}
 
 TEST(AdsService, InitialisationCompletesOrFailsWithAMessageOnThePump) {
   struct Case {

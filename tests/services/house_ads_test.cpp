@@ -101,3 +101,21 @@ TEST(CreativePicture, DrawsTheGradientDiscAndStripesItIsGiven) {
   EXPECT_EQ(pixel(art, 30, 2)[1], 0);    // between stripes (x 28..31): the gradient
   EXPECT_EQ(renderCreativePicture(p, 0, 100000).width, 1);
 }
+
+TEST(CreativePicture, KnowsItsSizeBeforeItRendersAndRendersTheSamePixelsAgainAfterARelease) {
+  CreativePictureParams p;
+  p.disc = true;
+  p.stripes = true;
+  CreativePicture picture(p, 0, 100000);
+  EXPECT_FALSE(picture.rendered());
+  EXPECT_EQ(picture.width(), 1);
+  EXPECT_EQ(picture.height(), kMaxCreativePictureSide);
+  CreativePicture small(p, 40, 21);
+  const std::vector<std::uint8_t> first = small.image().pixels;
+  EXPECT_TRUE(small.rendered());
+  EXPECT_EQ(first, renderCreativePicture(p, 40, 21).pixels);
+  small.release();
+  EXPECT_FALSE(small.rendered());
+  EXPECT_EQ(small.image().pixels, first);
+  EXPECT_EQ(small.image().width, 40);
+}

@@ -2,6 +2,8 @@
 // finish marked, on the land's colour.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/picture_description.h"
 #include "platform/ui/track_map.h"
 
@@ -43,6 +45,17 @@ TEST(TrackMap, TheDescriptionRefusesAPathOfOnePointAndAnOversizedMap) {
   EXPECT_NE(engine::buildPicture(d), nullptr);
   d.size = 4096;
   EXPECT_NE(engine::pictureDescriptionProblem(d), "");
+}
+
+TEST(TrackMap, IsTheSameWhicheverMapsWereMadeBefore) {
+  // Maps of one size share the land's shading; a map of another size between them changes nothing.
+  const std::vector<engine::Vec2> road = {{0, 0}, {30, 50}, {0, 100}};
+  const engine::Vec4 land{0.5f, 0.6f, 0.3f, 1};
+  const engine::Sprite small = engine::makeTrackMap(64, road, land);
+  const engine::Sprite large = engine::makeTrackMap(100, road, {0.3f, 0.4f, 0.5f, 0.5f});
+  EXPECT_EQ(engine::makeTrackMap(64, road, land)->rgba, small->rgba);
+  EXPECT_EQ(engine::makeTrackMap(100, road, {0.3f, 0.4f, 0.5f, 0.5f})->rgba, large->rgba);
+  EXPECT_EQ(at(*large, 50, 50).a, 128) << "the land's own alpha (0.5) scales its coverage";
 }
 
 }  // namespace
