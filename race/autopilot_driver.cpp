@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace autopilot {
 namespace {
@@ -35,20 +36,33 @@ Driver::Driver(std::vector<engine::Vec3> centreLine, Settings settings)
     if (i > 0) total += flatDistance(line_[i - 1], line_[i]);
     lengths_.push_back(total);
   }
+  if (line_.size() >= 2) lastSpan_ = std::max(flatDistance(line_.back(), line_[line_.size() - 2]), 1e-3f);
+}
+
+std::size_t Driver::segmentEnd(float distance, std::size_t from) const {
+  std::size_t at = std::min(from, lengths_.size());
+  while (at < lengths_.size() && lengths_[at] < distance) ++at;
+  while (at > 0 && lengths_[at - 1] >= distance) --at;
+  return at;
 }
 
 engine::Vec3 Driver::pointAt(float distance) const {
+  std::size_t segment =
+      static_cast<std::size_t>(std::lower_bound(lengths_.begin(), lengths_.end(), distance) - lengths_.begin());
+  return pointAt(distance, segment);
+}
+
+engine::Vec3 Driver::pointAt(float distance, std::size_t& segment) const {
   if (line_.empty()) return engine::Vec3(0.0f);
-  if (distance <= 0.0f) return line_.front();
-  const auto it = std::lower_bound(lengths_.begin(), lengths_.end(), distance);
-  if (it == lengths_.end()) {
+  // Not a positive distance (nor a number): the start, as a binary search over the lengths finds.
+  if (!(distance > 0.0f)) return line_.front();
+  const std::size_t i = segment = segmentEnd(distance, segment);
+  if (i == lengths_.size()) {
     // Past the end: carry on along the last segment.
     if (line_.size() < 2) return line_.back();
     const engine::Vec3 dir = line_.back() - line_[line_.size() - 2];
-    const float len = std::max(flatDistance(line_.back(), line_[line_.size() - 2]), 1e-3f);
-    return line_.back() + dir * ((distance - lengths_.back()) / len);
+    return line_.back() + dir * ((distance - lengths_.back()) / lastSpan_);
   }
-  const std::size_t i = static_cast<std::size_t>(it - lengths_.begin());
   if (i == 0) return line_.front();
   const float span = std::max(lengths_[i] - lengths_[i - 1], 1e-6f);
   return line_[i - 1] + (line_[i] - line_[i - 1]) * ((distance - lengths_[i - 1]) / span);
@@ -56,9 +70,11 @@ engine::Vec3 Driver::pointAt(float distance) const {
 
 float Driver::nearestDistance(const engine::Vec3& p) const {
   float best = 1e30f, bestAt = progress_;
-  for (std::size_t i = 1; i < line_.size(); ++i) {
-    // The first look searches the whole line; later ones stay near the progress made.
-    if (located_ && lengths_[i] < progress_ - kSearchBehind) continue;
+  // The first look searches the whole line; later ones stay near the progress made, starting at
+  // the first segment that ends no more than the search distance behind it.
+  std::size_t first = 1;
+  if (located_) first = std::max(first, segmentEnd(progress_ - kSearchBehind, 0));
+  for (std::size_t i = first; i < line_.size(); ++i) {
     if (located_ && lengths_[i - 1] > progress_ + kSearchAhead) break;
     const engine::Vec3 a = line_[i - 1], b = line_[i];
     const float ex = b.x - a.x, ez = b.z - a.z;
@@ -75,13 +91,35 @@ float Driver::nearestDistance(const engine::Vec3& p) const {
 }
 
 // The fastest speed from which every bend within the planning distance can still be taken.
+//
+// Samples two steps apart share their points: the point ahead of one is, as a rule, the point of
+// the next but one, and its heading ahead that one's heading behind. They are reused only when the
+// distances match to the bit, so the result is exactly that of computing every sample afresh.
 float Driver::plannedSpeed(float from) const {
+  constexpr float kReach = 2.0f * kBendSampleStep;  // from a sample to the points its heading is measured to
+  struct Ahead {
+    float at = std::numeric_limits<float>::quiet_NaN();  // equals no distance until set
+    float from = 0.0f;
+    engine::Vec3 point{0.0f};
+    float heading = 0.0f;
+  };
+  Ahead ahead[2];  // of the last two samples, by parity
+  std::size_t segment = segmentEnd(from - kReach, 0);
   float speed = settings_.topSpeed;
-  for (float d = 0.0f; d <= settings_.planDistance; d += kBendSampleStep) {
+  int sample = 0;
+  for (float d = 0.0f; d <= settings_.planDistance; d += kBendSampleStep, ++sample) {
     const float s = from + d;
-    const engine::Vec3 here = pointAt(s);
-    const float turn = wrapAngle(heading(pointAt(s + 2.0f * kBendSampleStep) - here) -
-                                 heading(here - pointAt(s - 2.0f * kBendSampleStep)));
+    const float behindAt = s - kReach, aheadAt = s + kReach;
+    Ahead& earlier = ahead[sample % 2];  // the sample two steps back
+    const bool sharesHere = earlier.at == s;
+    std::size_t near = segment;
+    const engine::Vec3 here = sharesHere ? earlier.point : pointAt(s, near);
+    const float headingBehind =
+        sharesHere && earlier.from == behindAt ? earlier.heading : heading(here - pointAt(behindAt, near));
+    const engine::Vec3 aheadPoint = pointAt(aheadAt, segment);
+    const float headingAhead = heading(aheadPoint - here);
+    earlier = {aheadAt, s, aheadPoint, headingAhead};
+    const float turn = wrapAngle(headingAhead - headingBehind);
     const float curvature = std::abs(turn) / (2.0f * kBendSampleStep);
     if (curvature < 1e-4f) continue;
     const float bendSpeed =

@@ -49,14 +49,23 @@ class Driver {
   // Distance along the line of the point nearest the bike at the last decision (m).
   float progress() const { return progress_; }
   float length() const { return lengths_.empty() ? 0.0f : lengths_.back(); }
+  // The speed it plans for at that distance along the line: the fastest from which every bend
+  // within the planning distance can still be taken (m/s).
+  float plannedSpeed(float from) const;
 
  private:
   engine::Vec3 pointAt(float distance) const;
+  // The same, starting the search for the point's segment at `segment`, a segment near it, and
+  // leaving there the one found: lookups that move along the line walk a step or two each.
+  engine::Vec3 pointAt(float distance, std::size_t& segment) const;
+  // The first index whose arc length is not below `distance` (what a binary search would find),
+  // walking from `from`.
+  std::size_t segmentEnd(float distance, std::size_t from) const;
   float nearestDistance(const engine::Vec3& position) const;
-  float plannedSpeed(float from) const;
 
   std::vector<engine::Vec3> line_;
   std::vector<float> lengths_;  // arc length at each point (m)
+  float lastSpan_ = 1e-3f;      // flat length of the last segment, which carries on past the end (m)
   Settings settings_;
   float progress_ = 0.0f;
   bool located_ = false;  // whether a nearest point has been found yet

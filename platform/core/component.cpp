@@ -12,6 +12,12 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::lacksStepHook(StepHook hook) {
+  if (lackedStepHooks_ & hook) return;
+  lackedStepHooks_ |= hook;
+  if (owner_) owner_->scene().noteStepHookLacked(typeid(*this), hook);
+}
+
 Scene& Component::scene() const { return owner_->scene(); }
 
 void Component::setEnabled(bool enabled) {

@@ -66,9 +66,11 @@ class Component : public Object {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The step hooks. These base versions do nothing but note that the component's type has no such
+  // hook, so that the scene stops stepping it there (an override never calls them: they are empty).
+  virtual void fixedUpdate() { lacksStepHook(kFixedUpdateHook); }
+  virtual void update() { lacksStepHook(kUpdateHook); }
+  virtual void lateUpdate() { lacksStepHook(kLateUpdateHook); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -85,6 +87,8 @@ class Component : public Object {
   void setExecutionOrder(int order) { executionOrder_ = order; }
 
  private:
+  enum StepHook : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  void lacksStepHook(StepHook hook);
   friend class GameObject;
   friend class Scene;
   friend class Transform;
@@ -96,6 +100,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroyQueued_ = false;
   bool updatable_ = true;  // false for the transform, which has no hooks
+  unsigned char lackedStepHooks_ = 0;  // the StepHooks found to be the empty base versions
   int executionOrder_ = 0;
   unsigned long long sequence_ = 0;  // creation order; hierarchy order for instantiated templates
 };

@@ -18,6 +18,18 @@ void collectTree(GameObject& object, std::vector<Component*>& out) {
   for (Transform* child : object.transform().children()) collectTree(child->gameObject(), out);
 }
 
+// Counts a phase as under way for as long as it lives.
+class PhaseUnderWay {
+ public:
+  explicit PhaseUnderWay(int& phases) : phases_(phases) { ++phases_; }
+  ~PhaseUnderWay() { --phases_; }
+  PhaseUnderWay(const PhaseUnderWay&) = delete;
+  PhaseUnderWay& operator=(const PhaseUnderWay&) = delete;
+
+ private:
+  int& phases_;
+};
+
 void collectObjects(GameObject& object, std::vector<GameObject*>& out) {
   out.push_back(&object);
   for (Transform* child : object.transform().children()) collectObjects(child->gameObject(), out);
@@ -144,6 +156,7 @@ void Scene::destroy(GameObject& object) {
     scheduler_.dropAll(*c);
   }
   object.markTreeDestroyed();
+  ++hierarchyVersion_;
   destroyQueue_.push_back(&object);
 }
 
@@ -156,15 +169,20 @@ void Scene::destroy(Component& component) {
   if (component.live_) disable(component);
   scheduler_.dropAll(component);
   component.markDestroyed();
+  ++hierarchyVersion_;
   componentDestroyQueue_.push_back(&component);
 }
 
 void Scene::flushDestroyed() {
+  // Called from a hook, it would free components the phase is still going through: the frame's
+  // own flush comes soon enough.
+  if (runningPhases_ > 0) return;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<GameObject*> objects;
     objects.swap(destroyQueue_);
     std::vector<Component*> components;
     components.swap(componentDestroyQueue_);
+    ++hierarchyVersion_;
 
     // onDestroy first, for everything that goes in this round.
     std::vector<Component*> dying = components;
@@ -178,7 +196,7 @@ void Scene::flushDestroyed() {
     }
 
     auto dead = [](const Component* c) { return !c->isAlive(); };
-    std::erase_if(components_, dead);
+    if (std::erase_if(components_, dead) > 0) markStepListsStale();
     std::erase_if(newComponents_, dead);
     std::erase_if(batchPending_, dead);
 
@@ -255,6 +273,18 @@ void Scene::mergeNewComponents() {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
     return a->sequence_ < b->sequence_;
   });
+  markStepListsStale();
+}
+
+void Scene::noteStepHookLacked(const std::type_info& type, unsigned char hookBit) {
+  lackedStepHooksByType_[&type] |= hookBit;
+  markStepListsStale();
+}
+
+void Scene::markStepListsStale() {
+  fixedSteps_.stale = true;
+  frameSteps_.stale = true;
+  lateSteps_.stale = true;
 }
 
 void Scene::runStarts() {
@@ -278,29 +308,44 @@ void Scene::runStarts() {
 }
 
 template <class Hook>
-void Scene::runPhase(const char* name, Hook hook) {
+void Scene::runPhase(const char* name, StepList& list, unsigned char hookBit, Hook hook) {
   runStarts();
-  // Components added during the phase join at the next phase; the table does not change meanwhile.
-  const std::size_t count = components_.size();
+  if (list.stale) {
+    // Reuses its room: the table changes as objects come and go, not every frame.
+    list.components.clear();
+    for (Component* c : components_) {
+      if (!(c->lackedStepHooks_ & hookBit)) {
+        // Types are told apart by their type_info objects: one type seen twice is learnt twice.
+        if (auto known = lackedStepHooksByType_.find(&typeid(*c)); known != lackedStepHooksByType_.end())
+          c->lackedStepHooks_ |= known->second;
+      }
+      if (!(c->lackedStepHooks_ & hookBit)) list.components.push_back(c);
+    }
+    list.stale = false;
+  }
+  // Components added during the phase join at the next phase; the list does not change meanwhile
+  // (a hook found empty marks it stale for the next one).
+  const PhaseUnderWay underWay(runningPhases_);
+  const std::size_t count = list.components.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list.components[i];
     if (!c->live_ || !c->started_) continue;
     runGuarded(name, c, [&] { hook(*c); });
   }
 }
 
 void Scene::runFixedStep() {
-  runPhase("FixedUpdate", [](Component& c) { c.fixedUpdate(); });
+  runPhase("FixedUpdate", fixedSteps_, Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::runFrameStep() {
-  runPhase("Update", [](Component& c) { c.update(); });
+  runPhase("Update", frameSteps_, Component::kUpdateHook, [](Component& c) { c.update(); });
 }
 
 void Scene::runScheduled() { scheduler_.runDue(); }
 
 void Scene::runLateStep() {
-  runPhase("LateUpdate", [](Component& c) { c.lateUpdate(); });
+  runPhase("LateUpdate", lateSteps_, Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
 }
 
 }  // namespace engine

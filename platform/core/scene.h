@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -80,6 +82,10 @@ class Scene {
   unsigned long long componentsMade() const { return nextSequence_ - 1; }
   // Live components of live objects, each object's transform included.
   int componentCount() const;
+  // Bumped whenever an object moves to another parent, or objects or components are destroyed
+  // (once as they die, again as they are removed). With componentsMade(), lets a system that walks parts of the
+  // hierarchy (the interface's layout) keep its last walk while neither moves.
+  unsigned long long hierarchyVersion() const { return hierarchyVersion_; }
 
   // --- Phases, run by the frame loop ---
   void runFixedStep();  // fixedUpdate of every live component
@@ -116,9 +122,18 @@ class Scene {
   void wake(std::vector<Component*>& components);
   void disable(Component& component);
   void runStarts();
+  // The components a step phase calls: the live table less those whose type lacks the hook.
+  struct StepList {
+    std::vector<Component*> components;
+    bool stale = true;  // rebuilt from the table before the phase uses it
+  };
   template <class Hook>
-  void runPhase(const char* name, Hook hook);
+  void runPhase(const char* name, StepList& list, unsigned char hookBit, Hook hook);
   void mergeNewComponents();
+  void markStepListsStale();
+  // A component of that type reached the empty base version of a step hook: every component of
+  // the type lacks it, the hidden ones not yet stepped included.
+  void noteStepHookLacked(const std::type_info& type, unsigned char hookBit);
 
   // Declared first: destroyed after the objects, whose components may still talk to them.
   SceneServices services_;
@@ -129,6 +144,9 @@ class Scene {
   Random random_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;     // live updatable components, sorted by order then sequence
+  StepList fixedSteps_, frameSteps_, lateSteps_;
+  std::unordered_map<const std::type_info*, unsigned char> lackedStepHooksByType_;
+  int runningPhases_ = 0;                  // destruction waits for the phases under way to end
   std::vector<Component*> newComponents_;  // registered since the last merge
   std::vector<Component*> batchPending_;   // waiting for the open batch to close
   std::vector<GameObject*> destroyQueue_;
@@ -137,6 +155,7 @@ class Scene {
   bool startsPending_ = false;  // a component was enabled since the last scan for starts
   unsigned long long nextSequence_ = 1;
   unsigned long long nextObjectIndex_ = 0;  // GameObject::creationIndex of the next object
+  unsigned long long hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -176,6 +176,7 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++object.scene().hierarchyVersion_;
   markWorldStale();
   if (keepWorldPose) {
     setPosition(worldPosition);

@@ -36,10 +36,14 @@ void Canvas::fitToScreen(int screenWidth, int screenHeight, const SafeAreaInsets
   rect.setAnchors(Vec2(0.5f), Vec2(0.5f));
   rect.setPivot(Vec2(0.5f));
   rect.setSizeDelta(Vec2(static_cast<float>(width), static_cast<float>(height)) / scaleFactor_);
-  // y up: the bottom inset lifts the area's centre, the top one lowers it.
-  transform().setLocalPosition({in.left + width * 0.5f, in.bottom + height * 0.5f, 0.0f});
-  transform().setLocalScale({scaleFactor_, scaleFactor_, 1.0f});
-  transform().setLocalRotation(identityRotation());
+  // y up: the bottom inset lifts the area's centre, the top one lowers it. Values that stand
+  // are not written again: a write marks every widget's cached screen matrix stale.
+  Transform& t = transform();
+  const Vec3 centre{in.left + width * 0.5f, in.bottom + height * 0.5f, 0.0f};
+  const Vec3 scale{scaleFactor_, scaleFactor_, 1.0f};
+  if (t.localPosition() != centre) t.setLocalPosition(centre);
+  if (t.localScale() != scale) t.setLocalScale(scale);
+  if (t.localRotation() != identityRotation()) t.setLocalRotation(identityRotation());
 }
 
 bool Canvas::isRoot() const { return transform().parent() == nullptr; }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
@@ -16,8 +18,13 @@ void RectTransform::awake() {
 }
 
 void RectTransform::setAnchors(Vec2 anchorMin, Vec2 anchorMax) {
-  anchorMin_ = anchorMin;
-  anchorMax_ = anchorMax;
+  setAnchorMin(anchorMin);
+  setAnchorMax(anchorMax);
+}
+
+void RectTransform::noteLayoutChange() {
+  if (!attached()) return;  // a rectangle joining an object is noticed as a new component
+  if (auto* ui = scene().services().get<UiSystem>()) ui->noteLayoutChange();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -35,7 +42,7 @@ Vec2 RectTransform::size() const {
 void RectTransform::setSize(Vec2 size) {
   const RectTransform* parent = parentRect();
   const Vec2 parentSize = parent ? parent->size() : Vec2(0.0f);
-  sizeDelta_ = size - parentSize * (anchorMax_ - anchorMin_);
+  setSizeDelta(size - parentSize * (anchorMax_ - anchorMin_));
 }
 
 Rect RectTransform::rect() const {
@@ -89,6 +96,10 @@ void RectTransform::keepAnchoredPositionOnResize(const RectTransform* parent, Ve
   }
   lastAnchorReference_ = reference;
   haveAnchorReference_ = true;
+}
+
+bool RectTransform::anchoredPositionKept(const RectTransform* parent, Vec2 parentSize) const {
+  return haveAnchorReference_ && anchorReference(parent, parentSize) == lastAnchorReference_;
 }
 
 bool RectTransform::screenPointToLocalPoint(Vec2 screenPoint, const Component* /*camera*/, Vec2& localPoint) const {

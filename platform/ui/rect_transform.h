@@ -34,15 +34,15 @@ class RectTransform final : public Component {
   // Fractions of the parent's rectangle ((0,0) lower left, (1,1) upper right).
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
-  void setAnchorMin(Vec2 anchor) { anchorMin_ = anchor; }
-  void setAnchorMax(Vec2 anchor) { anchorMax_ = anchor; }
+  void setAnchorMin(Vec2 anchor) { setLayoutValue(anchorMin_, anchor); }
+  void setAnchorMax(Vec2 anchor) { setLayoutValue(anchorMax_, anchor); }
   void setAnchors(Vec2 anchorMin, Vec2 anchorMax);
   // The point the rectangle is placed and scaled about, as a fraction of its own size.
   Vec2 pivot() const { return pivot_; }
-  void setPivot(Vec2 pivot) { pivot_ = pivot; }
+  void setPivot(Vec2 pivot) { setLayoutValue(pivot_, pivot); }
   // Size beyond the anchors' box (canvas units); the whole size when both anchors coincide.
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void setSizeDelta(Vec2 size) { sizeDelta_ = size; }
+  void setSizeDelta(Vec2 size) { setLayoutValue(sizeDelta_, size); }
   // Width and height (canvas units).
   Vec2 size() const;
   // Width and height inside a parent rectangle of that size (canvas units).
@@ -77,12 +77,21 @@ class RectTransform final : public Component {
   // The same, for a pass that walks down the hierarchy and so knows the parent (parentRect()) and
   // its size already: each rectangle costs the same whatever its depth.
   void keepAnchoredPositionOnResize(const RectTransform* parent, Vec2 parentSize);
+  // Whether that pass would leave this rectangle where it is (the layout's self-check).
+  bool anchoredPositionKept(const RectTransform* parent, Vec2 parentSize) const;
 
   void awake() override;
 
  private:
   Vec2 anchorReference() const;
   Vec2 anchorReference(const RectTransform* parent, Vec2 parentSize) const;
+  // Writes a value the layout depends on; a real change tells the UI system to lay out again.
+  void setLayoutValue(Vec2& value, Vec2 to) {
+    if (value == to) return;
+    value = to;
+    noteLayoutChange();
+  }
+  void noteLayoutChange();
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

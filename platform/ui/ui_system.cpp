@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -79,8 +80,8 @@ std::unique_ptr<Font> loadFont(Scene& scene, std::string& error) {
 
 }  // namespace
 
-UiSystem::UiSystem(Scene& scene) : scene_(scene) {
-  Display::ensure(scene);  // made first, so it outlives this system
+// The display is made first, so it outlives this system; kept at hand, as every frame asks for it.
+UiSystem::UiSystem(Scene& scene) : scene_(scene), display_(Display::ensure(scene)) {
   std::string error;
   font_ = loadFont(scene, error);
   if (!font_) {
@@ -94,7 +95,7 @@ UiSystem::UiSystem(Scene& scene) : scene_(scene) {
 UiSystem::~UiSystem() {
   if (auto* events = scene_.services().get<WindowEvents>()) events->removeListener(listenerId_);
   // Textures belong to the window's GL context; it is current only while the display says so.
-  if (renderer_ && !Display::ensure(scene_).hasGraphics) renderer_->abandon();
+  if (renderer_ && !display_.hasGraphics) renderer_->abandon();
 }
 
 UiSystem& UiSystem::of(const Scene& scene) { return scene.services().require<UiSystem>(); }
@@ -150,17 +151,62 @@ void keepAnchors(Transform& t, const RectTransform* parent, Vec2 parentSize) {
   }
   for (Transform* child : t.children()) keepAnchors(*child, parent, parentSize);
 }
+
+// The same walk, only asking whether it would move anything.
+bool anchorsKept(const Transform& t, const RectTransform* parent, Vec2 parentSize) {
+  if (auto* rect = t.gameObject().getComponent<RectTransform>()) {
+    if (!rect->anchoredPositionKept(parent, parentSize)) return false;
+    parent = rect;
+    parentSize = rect->sizeIn(parentSize);
+  }
+  for (const Transform* child : t.children()) {
+    if (!anchorsKept(*child, parent, parentSize)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 void UiSystem::updateLayout() {
   collectCanvases();
-  const Display& surface = Display::ensure(scene_);
+  const Display& surface = display_;
+  // Fitting writes only what differs, so a steady screen leaves the canvases untouched.
+  for (Canvas* canvas : canvases_) canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
+  if (layoutHolds()) {
+    checkSkippedLayout();
+    return;
+  }
   for (Canvas* canvas : canvases_) {
-    canvas->fitToScreen(surface.widthPixels, surface.heightPixels, surface.safeArea);
     const RectTransform* top = canvas->gameObject().getComponentInParent<RectTransform>();
     const Vec2 topSize = top ? top->size() : Vec2(0.0f);
     for (Transform* child : canvas->transform().children()) keepAnchors(*child, top, topSize);
   }
+  noteLayoutDone();
+}
+
+bool UiSystem::layoutHolds() const {
+  return !layoutStale_ && laidOutComponents_ == scene_.componentsMade() &&
+         laidOutHierarchy_ == scene_.hierarchyVersion() && laidOutCanvases_ == canvases_;
+}
+
+void UiSystem::noteLayoutDone() {
+  layoutStale_ = false;
+  laidOutComponents_ = scene_.componentsMade();
+  laidOutHierarchy_ = scene_.hierarchyVersion();
+  laidOutCanvases_ = canvases_;  // reuses its room: the list of shown canvases rarely grows
+}
+
+void UiSystem::checkSkippedLayout() const {
+#ifndef NDEBUG
+  for (Canvas* canvas : canvases_) {
+    const RectTransform* top = canvas->gameObject().getComponentInParent<RectTransform>();
+    const Vec2 topSize = top ? top->size() : Vec2(0.0f);
+    for (const Transform* child : canvas->transform().children()) {
+      if (anchorsKept(*child, top, topSize)) continue;
+      Log::error("UI: the layout missed a change under canvas \"" + canvas->gameObject().name() + "\"");
+      std::abort();
+    }
+  }
+#endif
 }
 
 void UiSystem::collectGraphics(GameObject& object, std::vector<Graphic*>& out) {
@@ -179,7 +225,7 @@ Graphic* UiSystem::raycast(Vec2 screenPosition) {
   // A press that misses a control smaller than a fingertip by a little still reaches it, unless
   // it lands squarely on another control: the widened areas beat backdrops and panels below
   // them, never a real hit on a control.
-  const float minimum = minimumTouchPixels(Display::ensure(scene_));
+  const float minimum = minimumTouchPixels(display_);
   Graphic* nearControl = nullptr;
   const Canvas* modal = topmostModal();
   for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
@@ -499,12 +545,12 @@ bool UiSystem::reachable(const Component& component) {
 // --- Window events -------------------------------------------------------------------------------
 
 Vec2 UiSystem::windowToScreen(float x, float y) const {
-  const Display& d = Display::ensure(scene_);
+  const Display& d = display_;
   return {x * d.dpiScale, static_cast<float>(d.heightPixels) - y * d.dpiScale};
 }
 
 void UiSystem::handleEvent(const SDL_Event& event) {
-  const Display& d = Display::ensure(scene_);
+  const Display& d = display_;
   auto fingerPosition = [&](const SDL_TouchFingerEvent& f) {
     return Vec2(f.x * static_cast<float>(d.widthPixels), (1.0f - f.y) * static_cast<float>(d.heightPixels));
   };
@@ -588,7 +634,7 @@ const UiDrawList& UiSystem::buildDrawList() {
 }
 
 void UiSystem::render() {
-  const Display& d = Display::ensure(scene_);
+  const Display& d = display_;
   if (!d.hasGraphics) {
     updateLayout();
     return;

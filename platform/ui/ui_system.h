@@ -25,6 +25,7 @@ union SDL_Event;
 namespace engine {
 
 class Canvas;
+struct Display;
 class Font;
 class GameObject;
 class Graphic;
@@ -98,8 +99,13 @@ class UiSystem final : public FrameSystem {
   // A raw window event: mouse, touch, keys and gamepad buttons are used, the rest ignored.
   void handleEvent(const SDL_Event& event);
 
-  // Fits root canvases to the screen and keeps anchored positions of resized parents.
+  // Fits root canvases to the screen and keeps anchored positions of resized parents. The walk
+  // through the canvases' trees is skipped while nothing it depends on has changed: no anchors,
+  // pivot or size set to a new value (see noteLayoutChange), no component made, no object moved
+  // to another parent or destroyed, the same root canvases shown.
   void updateLayout();
+  // Called by rectangles whose anchors, pivot or size changed: the next layout walks every tree.
+  void noteLayoutChange() { layoutStale_ = true; }
   // Called by every canvas as it is enabled: the canvases the layout and input passes look at,
   // so that they need not search the whole scene every frame. Adding one twice keeps one.
   void noteCanvas(Canvas& canvas);
@@ -124,6 +130,11 @@ class UiSystem final : public FrameSystem {
   Pointer* findPointer(long long id);
   Pointer& pointerSlot(long long id);
   void collectCanvases();
+  // Whether the last layout walk still holds (see updateLayout).
+  bool layoutHolds() const;
+  void noteLayoutDone();
+  // Debug builds check every skipped walk: it must have found nothing to move.
+  void checkSkippedLayout() const;
   // The topmost modal canvas among those last collected.
   Canvas* topmostModal() const;
   void collectGraphics(GameObject& object, std::vector<Graphic*>& out);
@@ -132,6 +143,7 @@ class UiSystem final : public FrameSystem {
   Vec2 windowToScreen(float x, float y) const;
 
   Scene& scene_;
+  Display& display_;
   std::unique_ptr<Font> font_;
   std::unique_ptr<UiRenderer> renderer_;
   bool rendererFailed_ = false;
@@ -139,6 +151,11 @@ class UiSystem final : public FrameSystem {
   std::vector<Pointer> pointers_;
   std::vector<Ref<Canvas>> knownCanvases_;  // every canvas ever enabled and not destroyed
   std::vector<Canvas*> canvases_;           // the shown root ones, sorted bottom to top
+  // What the last layout walk saw, to tell whether another one would change anything.
+  bool layoutStale_ = true;
+  unsigned long long laidOutComponents_ = 0;
+  unsigned long long laidOutHierarchy_ = 0;
+  std::vector<Canvas*> laidOutCanvases_;
   std::vector<Graphic*> graphics_;  // scratch, drawing order
   Ref<Selectable> focused_;
   CancelKey cancelKey_ = CancelKey::Back;  // the key of the back press being delivered

@@ -132,3 +132,79 @@ TEST(Lifecycle, FindersSkipInactiveAndFollowTheHierarchy) {
   EXPECT_EQ(root.getComponentInChildren<Recorder>(true), &deep);
   EXPECT_EQ(scene.findObjectOfType<Recorder>(), nullptr);
 }
+
+namespace {
+
+// Has a frame step only; the scene learns that it lacks the other two and stops calling them.
+class FrameOnly : public Component {
+ public:
+  FrameOnly(Journal& journal, Recorder* toEnable) : journal_(journal), toEnable_(toEnable) {}
+  void update() override {
+    journal_.add("frameOnly.update");
+    if (toEnable_) toEnable_->setEnabled(true);
+  }
+
+ private:
+  Journal& journal_;
+  Recorder* toEnable_;
+};
+
+// In its frame step, destroys `victim` and asks for the destruction to happen at once.
+class Destroyer : public Component {
+ public:
+  explicit Destroyer(Component& victim) : victim_(victim) {}
+  void update() override {
+    if (!victim_) return;
+    scene().destroy(*victim_);
+    scene().flushDestroyed();
+  }
+
+ private:
+  Ref<Component> victim_;
+};
+
+}  // namespace
+
+// Components whose type lacks a step hook are left out of that phase; those that have it keep
+// their order, frame after frame, and one enabled again during a phase still runs in it.
+TEST(Lifecycle, StepsSkipTheHooksATypeLacksWithoutChangingWhatRuns) {
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  GameObject& o = scene.createObject("O");
+  o.addComponent<Recorder>(j, "a");
+  o.addComponent<Component>();                                              // no hooks at all
+  Recorder& c = scene.createObject("C").addComponent<Recorder>(j, "c", 1);  // after the others
+  loop.runFrame(0.02f);                                                     // c starts
+  c.setEnabled(false);
+  o.addComponent<FrameOnly>(j, &c);
+  j.entries.clear();
+  for (int frame = 0; frame < 3; ++frame) {
+    loop.runFrame(0.02f);
+    c.setEnabled(false);
+  }
+  const Strings frame = {"a.fixed", "a.update", "frameOnly.update", "c.enable", "c.update", "a.late", "c.late"};
+  Strings expected;
+  for (int i = 0; i < 3; ++i) {
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    expected.push_back("c.disable");
+  }
+  EXPECT_EQ(j.entries, expected);
+}
+
+// A hook that flushes destruction would free components the phase has yet to reach: the flush
+// waits for the end of the frame, and the destroyed component's steps do not run.
+TEST(Lifecycle, DestructionFlushedFromAHookWaitsForTheFrameEnd) {
+  Journal j;
+  Scene scene;
+  FrameLoop loop(scene);
+  GameObject& o = scene.createObject("O");
+  GameObject& victim = scene.createObject("Victim");
+  Recorder& r = victim.addComponent<Recorder>(j, "r", 1);  // after the destroyer
+  o.addComponent<Destroyer>(r);
+  loop.runFrame(0.02f);
+  EXPECT_EQ(only(j, ".update"), Strings{});
+  EXPECT_TRUE(j.has("r.destroy"));
+  EXPECT_EQ(scene.objectCount(), 2);
+  EXPECT_EQ(scene.componentCount(), 3);  // two transforms and the destroyer
+}
