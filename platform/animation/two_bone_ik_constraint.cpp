@@ -15,18 +15,22 @@ namespace {
 
 constexpr float kEpsilon = 1e-4f;
 
+// The solver's small helpers below are forced inline: called, their vector and quaternion
+// arguments and results go through the stack, and the reloads of values just stored in pieces
+// stall on store forwarding, which cost more time than the helpers' own arithmetic.
+
 struct CosSin {
   float c, s;
 };
 // The angle in [0, pi] whose cosine is `c`.
-CosSin fromCosine(float c) {
+[[gnu::always_inline]] inline CosSin fromCosine(float c) {
   c = std::clamp(c, -1.0f, 1.0f);
   return {c, std::sqrt(1.0f - c * c)};
 }
 
 // The turn about unit `axis` by the angle `to` minus the angle `from`, built from the angles'
 // cosines and sines (half-angle formulas), so the hot path needs no trigonometric call.
-Quat turnFromTo(CosSin from, CosSin to, const Vec3& axis) {
+[[gnu::always_inline]] inline Quat turnFromTo(CosSin from, CosSin to, const Vec3& axis) {
   const float c = std::clamp(to.c * from.c + to.s * from.s, -1.0f, 1.0f);
   const float sine = to.s * from.c - to.c * from.s;
   const float halfSin = std::copysign(std::sqrt(0.5f * (1.0f - c)), sine);
@@ -45,7 +49,8 @@ Vec3 perpendicular(const Vec3& v) {
 // lengths (the solver knows it, which spares a square root). Opposite directions take half a turn
 // about `aboutIfOpposite` when given (a vector across both, of any length), else about a
 // perpendicular of `from`.
-Quat turnBetween(const Vec3& from, const Vec3& to, float lengths, const Vec3* aboutIfOpposite = nullptr) {
+[[gnu::always_inline]] inline Quat turnBetween(const Vec3& from, const Vec3& to, float lengths,
+                                               const Vec3* aboutIfOpposite = nullptr) {
   if (lengths < 1e-12f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
   const Vec3 axis = glm::cross(from, to);
   const float w = lengths + glm::dot(from, to);
@@ -57,8 +62,9 @@ Quat turnBetween(const Vec3& from, const Vec3& to, float lengths, const Vec3* ab
 // World position of `child` from its parent's world position. When the parent carries no scale,
 // its world rotation (a quaternion per level) places the child, so the parent's cached world
 // matrix, which the writes of another constraint may have made stale, is not rebuilt.
-Vec3 childPosition(const Transform& child, const Transform& parent, const Vec3& parentPosition,
-                   const Quat& parentRotation, const Vec3& parentScale) {
+[[gnu::always_inline]] inline Vec3 childPosition(const Transform& child, const Transform& parent,
+                                                 const Vec3& parentPosition, const Quat& parentRotation,
+                                                 const Vec3& parentScale) {
   if (child.parent() != &parent || parentScale != Vec3(1.0f)) return child.position();
   return parentPosition + parentRotation * child.localPosition();
 }
@@ -69,11 +75,11 @@ struct WorldTurn {
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 scale{1.0f};
 };
-WorldTurn worldTurn(const Transform& bone, const WorldTurn& parent) {
+[[gnu::always_inline]] inline WorldTurn worldTurn(const Transform& bone, const WorldTurn& parent) {
   return {renormalized(parent.rotation * bone.localRotation()), parent.scale * bone.localScale()};
 }
 // The same from the bone's parent's cached values (the identity above a root).
-WorldTurn worldTurn(const Transform& bone) {
+[[gnu::always_inline]] inline WorldTurn worldTurn(const Transform& bone) {
   const Transform* parent = bone.parent();
   return worldTurn(bone, parent ? WorldTurn{parent->rotation(), parent->lossyScale()} : WorldTurn{});
 }
