@@ -33,8 +33,13 @@ void CyclistAnimController::update() {
   // 1. The forward component of the bike's velocity, in the bike's own axes.
   BicycleController& bike = *bicycleController;
   speed = bike.transform().inverseTransformDirection(bikeBody->velocity()).z;
-  // 2.
-  anim->SetFloat("Speed", speed);
+  // 2. By index; a controller without the parameter is warned about by name.
+  engine::Animator& animator = *anim;
+  if (animator.controller.get() != speedController_) {
+    speedController_ = animator.controller.get();
+    speedIndex_ = animator.floatIndex("Speed");
+  }
+  if (!animator.SetFloatAt(speedIndex_, speed)) animator.SetFloat("Speed", speed);
   // 3. The first current clip; an empty list reads as no clip.
   const auto clips = anim->currentClips();
   if (clips.empty()) clipInfoCurrent.clear();

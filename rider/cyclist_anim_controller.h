@@ -51,4 +51,7 @@ class CyclistAnimController final : public engine::Component {
   engine::Ref<engine::TwoBoneIKConstraint> leftFootIdle;
   std::string clipInfoCurrent;
   std::string clipInfoLast;
+  // The animator's "Speed" parameter, looked up once per controller asset (-1: it has none).
+  const engine::AnimatorController* speedController_ = nullptr;
+  int speedIndex_ = -1;
 };

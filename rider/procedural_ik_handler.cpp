@@ -6,6 +6,7 @@
 #include "platform/animation/multi_aim_constraint.h"
 #include "platform/animation/multi_parent_constraint.h"
 #include "platform/animation/two_bone_ik_constraint.h"
+#include "platform/animation/world_pose.h"
 #include "platform/core/scene.h"
 #include "platform/math/angles.h"
 #include "platform/math/vectors.h"
@@ -23,6 +24,14 @@ namespace {
 
 float sinDeg(float degrees) { return std::sin(degrees * engine::kDegToRad); }
 float tanDeg(float degrees) { return std::tan(degrees * engine::kDegToRad); }
+
+// fmod(angle, 360) without the library call for an angle in [0, 720), where it is the angle itself
+// or an exact subtraction: the same value. The pitch read back is in [0, 360), plus 180 here.
+float fmod360(float angle) {
+  if (angle >= 0.0f && angle < 360.0f) return angle;
+  if (angle >= 360.0f && angle < 720.0f) return angle - 360.0f;
+  return std::fmod(angle, 360.0f);
+}
 
 engine::Transform& required(engine::Transform* target, const char* what) {
   if (!target) throw engine::MissingReferenceError(std::string("no ") + what);
@@ -109,22 +118,25 @@ void ProceduralIKHandler::update() {
   const float chestDamp = yDampChest * bodyDampingProperties.chestDampAmount;
   chestIKTarget->setLocalPosition(chestOffset + Vec3(centered * distanceToAlignment - 0.001f * cHCOsc,
                                                      chestDamp - 0.001f * cVOsc, clampLoHi(-chestDamp, 0.0f, 1.0f)));
-  chestIKTarget->setEulerAngles(
-      Vec3(bikeEuler.x + initialChestRotationX - yDampChest * bodyDampingProperties.chestCurveIn,
-           bikeEuler.y + twist - 0.1f * sway * chestMovementAggression, bike.turnLeanAmount - sway));
+  // The targets are rig objects: the rig's own world write (through the conjugate of the parent's
+  // rotation) places them, as it does the bones.
+  engine::setWorldRotation(
+      *chestIKTarget,
+      engine::fromEuler(bikeEuler.x + initialChestRotationX - yDampChest * bodyDampingProperties.chestCurveIn,
+                        bikeEuler.y + twist - 0.1f * sway * chestMovementAggression, bike.turnLeanAmount - sway));
   // 6. Hips.
   hVOsc = bob * amount * hipVerticalOscillation;
   hHCOsc = swing * amount * hipHorizontalCounterRotation;
   hipIKTarget->setLocalPosition(hipOffset + Vec3(distanceToAlignment * centered - 0.001f * hHCOsc,
                                                  yDampHip * bodyDampingProperties.hipDampAmount - 0.001f * hVOsc,
                                                  0.0f));
-  hipIKTarget->setEulerAngles(Vec3(bikeEuler.x + initialHipRotationX, bikeEuler.y - twist,
-                                   bike.turnLeanAmount + 0.1f * sway * hipMovementAggression));
+  engine::setWorldRotation(*hipIKTarget, engine::fromEuler(bikeEuler.x + initialHipRotationX, bikeEuler.y - twist,
+                                                           bike.turnLeanAmount + 0.1f * sway * hipMovementAggression));
   // 7. Head; its orientation is left to the aim constraint.
   headIKTarget->setLocalPosition(headOffset + Vec3(animatedNoise * pickUp + 1.5f * bike.customLeanAxis,
                                                    animatedNoise + 1.0f - 1.5f * pickUp, 3.0f * animatedNoise));
   // 8. Hip bob adaptation to the pitch, used from the next frame on.
-  xCycleAngle = std::fmod(bikeEuler.x + 180.0f, 360.0f);
+  xCycleAngle = fmod360(bikeEuler.x + 180.0f);
   if (xCycleAngle < 0.0f) xCycleAngle += 360.0f;
   xCycleAngle -= 180.0f;
   hipVerticalOscillation = clampLoHi(initialHipVerticalOscillation - xCycleAngle, initialHipVerticalOscillation,

@@ -68,6 +68,21 @@ float AnimationClip::clipTime(double seconds) const {
   return static_cast<float>(wrapped);
 }
 
+// cycleStart is always k * length exactly (a float length has 24 significant bits, so k lengths
+// are a double for any k a game reaches), and for a time in [k * length, (k + 1) * length) the
+// difference is exact too (Sterbenz: the time is at most twice the start for k >= 1), so the value
+// is fmod's. Negative times (a clip played backwards) keep the general path.
+float AnimationClip::clipTime(double seconds, double& cycleStart) const {
+  if (!loop || !(length > 0.0f) || !(seconds >= 0.0)) return clipTime(seconds);
+  const double cycle = length;
+  const auto inCycle = [&] { return seconds >= cycleStart && seconds - cycleStart < cycle; };
+  if (!inCycle()) {
+    cycleStart += cycle;
+    if (!inCycle()) cycleStart = seconds - std::fmod(seconds, cycle);
+  }
+  return static_cast<float>(seconds - cycleStart);
+}
+
 void AnimationClip::prepare() const {
   prepared_.clear();
   prepared_.reserve(curves.size());
@@ -77,6 +92,8 @@ void AnimationClip::prepare() const {
       p.rotationTimes.push_back(curve.rotations[i].time);
       p.rotations.push_back(fromEuler(curve.rotations[i].euler));
     }
+    for (std::size_t i = 0; i + 1 < p.rotations.size(); ++i)
+      p.arcs.push_back(slerpArc(p.rotations[i], p.rotations[i + 1]));
     for (std::size_t i : orderByTime(curve.positions)) {
       p.positionTimes.push_back(curve.positions[i].time);
       p.positions.push_back(curve.positions[i].position);
@@ -100,7 +117,7 @@ BonePose AnimationClip::sample(std::size_t curve, float time, KeyCursor& cursor)
   float f = 0.0f;
   if (!c.rotations.empty()) {
     bracket(c.rotationTimes, time, i, f, cursor.rotation);
-    pose.rotation = f > 0.0f ? slerp(c.rotations[i], c.rotations[i + 1], f) : c.rotations[i];
+    pose.rotation = f > 0.0f ? pointOnArc(c.arcs[i], f) : c.rotations[i];
     pose.hasRotation = true;
   }
   if (!c.positions.empty()) {

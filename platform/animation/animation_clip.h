@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/math/slerp.h"
 #include "platform/math/types.h"
 
 namespace engine {
@@ -62,6 +63,10 @@ class AnimationClip final : public Asset {
   // Time (s) inside the clip for a play time `seconds` since the clip started: wrapped for a
   // looping clip, held at the ends otherwise.
   float clipTime(double seconds) const;
+  // The same, for a play time that grows frame by frame: `cycleStart` (0 at first, kept by the
+  // caller per playing clip) holds the start of the loop the time was last in, a whole number of
+  // lengths, so the usual frame subtracts it (exactly what fmod returns) instead of calling fmod.
+  float clipTime(double seconds, double& cycleStart) const;
   // The pose of curve `curve` at clip time `time` (s). Allocates nothing once prepared.
   BonePose sample(std::size_t curve, float time) const;
   // The same, starting the key search where `cursor` points and moving it.
@@ -77,6 +82,7 @@ class AnimationClip final : public Asset {
   struct PreparedCurve {
     std::vector<float> rotationTimes;
     std::vector<Quat> rotations;
+    std::vector<SlerpArc> arcs;  // arcs[i] joins rotations[i] and rotations[i + 1]
     std::vector<float> positionTimes;
     std::vector<Vec3> positions;
   };

@@ -31,6 +31,14 @@ float Animator::GetFloat(std::string_view name) const {
                                                                         : 0.0f;
 }
 
+int Animator::floatIndex(std::string_view name) const { return controller ? controller->parameterIndex(name) : -1; }
+
+bool Animator::SetFloatAt(int index, float value) {
+  if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return false;
+  values_[static_cast<std::size_t>(index)] = value;
+  return true;
+}
+
 std::string_view Animator::currentStateName() const {
   if (broken_ || current_ < 0 || !controller) return {};
   return controller->states[static_cast<std::size_t>(current_)].name;
@@ -77,6 +85,7 @@ void Animator::bind() {
       curves.push_back(bone ? bindingOf(*bone) : -1);
     }
     stateCursors_.emplace_back(curves.size());
+    cycleStarts_.push_back(0.0);
     stateCurves_.push_back(std::move(curves));
   }
   std::vector<RigConstraint*> found;
@@ -158,7 +167,8 @@ void Animator::samplePose(int state, double time, std::vector<BonePose>& out) {
   const std::vector<int>& curves = stateCurves_[static_cast<std::size_t>(state)];
   std::vector<KeyCursor>& cursors = stateCursors_[static_cast<std::size_t>(state)];
   // A state played backwards starts at the clip's end.
-  const float clipTime = clip.clipTime(playing.speed < 0.0f ? clip.length - time : time);
+  const float clipTime =
+      clip.clipTime(playing.speed < 0.0f ? clip.length - time : time, cycleStarts_[static_cast<std::size_t>(state)]);
   for (std::size_t k = 0; k < curves.size(); ++k) {
     if (curves[k] >= 0) out[static_cast<std::size_t>(curves[k])] = clip.sample(k, clipTime, cursors[k]);
   }
@@ -193,7 +203,8 @@ void Animator::writePose() {
       rotation = slerp(rotation, b.hasRotation ? b.rotation : bindings_[i].restRotation, w);
       position += ((b.hasPosition ? b.position : bindings_[i].restPosition) - position) * w;
     }
-    bone.setLocalPositionAndRotation(position, rotation);
+    // Clip keys, rest rotations and their slerps are unit quaternions to rounding already.
+    bone.setLocalPositionAndUnitRotation(position, rotation);
   }
 }
 

@@ -44,6 +44,12 @@ class Animator final : public Component {
   bool SetFloat(std::string_view name, float value);
   // The parameter's value, 0 when there is none.
   float GetFloat(std::string_view name) const;
+  // The index of the float parameter `name` in the controller's order, or -1 when there is none:
+  // a caller that sets a parameter every frame looks it up once and uses SetFloatAt.
+  int floatIndex(std::string_view name) const;
+  // Sets the parameter at `index` (from floatIndex for the current controller) without comparing
+  // names; false, and nothing set, for an index outside the parameters.
+  bool SetFloatAt(int index, float value);
 
   // The base layer's current clips: one, or two while a transition blends.
   std::span<const CurrentClip> currentClips() const { return {clips_.data(), clipCount_}; }
@@ -86,6 +92,7 @@ class Animator final : public Component {
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> stateCurves_;  // per state, per curve: binding index or -1
   std::vector<std::vector<KeyCursor>> stateCursors_;  // per state, per curve: where its keys were found
+  std::vector<double> cycleStarts_;                   // per state: the loop its play time was last in
   std::vector<Ref<RigConstraint>> constraints_;
   std::vector<BonePose> poseA_, poseB_;  // scratch, sized once
   std::array<CurrentClip, 2> clips_{};

@@ -32,9 +32,15 @@ class MultiAimConstraint final : public RigConstraint {
 
  private:
   Vec3 limitedGoal(const Vec3& direction, const Vec3& aim, const Vec3& up, const Vec3& side) const;
-  // tan of the symmetric limit, kept for the limit it was computed for (limits rarely change).
+  // The cosine and sine of an angle that is `degrees` or, clamped, one of the limits, given the
+  // angle's own cosine and sine.
+  void clampedCosSin(float degrees, float lo, float hi, float& c, float& s) const;
+  // tan of the symmetric limit and the cosines and sines of both, kept for the limits they were
+  // computed for (limits rarely change).
   mutable float reachLimit_ = std::numeric_limits<float>::quiet_NaN();
   mutable float reach_ = 0.0f;
+  mutable Vec2 trigLimits_{std::numeric_limits<float>::quiet_NaN()};
+  mutable float cosLo_ = 1.0f, sinLo_ = 0.0f, cosHi_ = 1.0f, sinHi_ = 0.0f;
 };
 
 }  // namespace engine

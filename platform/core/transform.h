@@ -29,6 +29,22 @@ class Transform final : public Component {
   void setLocalScale(const Vec3& scale);
   // Both at once, with one mark of the descendants' caches (an animator writes every bone so).
   void setLocalPositionAndRotation(const Vec3& position, const Quat& rotation);
+  // The same writes for a rotation the caller knows to be of unit length to rounding (a product or
+  // a slerp of unit quaternions, as the animator and the rig constraints compose every frame): it
+  // is stored as given, without the square root and the division of the normalisation above.
+  // Inline with touch()'s bookkeeping, so that the rotation goes from the caller's registers to the
+  // field and no call is made unless the descendants' caches need marking.
+  void setLocalUnitRotation(const Quat& unitRotation) {
+    localRotation_ = unitRotation;
+    ++version_;
+    markWorldStale();
+  }
+  void setLocalPositionAndUnitRotation(const Vec3& position, const Quat& unitRotation) {
+    localPosition_ = position;
+    localRotation_ = unitRotation;
+    ++version_;
+    markWorldStale();
+  }
   // Local Euler angles (x pitch, y yaw, z roll), degrees in [0, 360).
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(const Vec3& degrees);

@@ -30,23 +30,46 @@ inline float acosBySqrt(float c) {
 
 }  // namespace slerp_detail
 
-// From `from` (t = 0) to `to` (t = 1).
-inline Quat slerp(const Quat& from, const Quat& to, float t) {
-  Quat z = to;
+// The part of a slerp that does not depend on the fraction: the arc's ends (the far one on the
+// shorter side) and its squared angle. A caller that interpolates along one arc many times (an
+// animation clip between two keys) keeps it and pays only pointOnArc per sample.
+struct SlerpArc {
+  Quat from{1.0f, 0.0f, 0.0f, 0.0f}, to{1.0f, 0.0f, 0.0f, 0.0f};
+  float angle2 = 0.0f;   // squared angle between the ends
+  float inverse = 1.0f;  // 1 / sinc(angle2)
+  bool linear = true;    // (nearly) equal ends: a linear mix
+};
+
+inline SlerpArc slerpArc(const Quat& from, const Quat& to) {
+  SlerpArc arc;
+  arc.from = from;
+  arc.to = to;
   float c = glm::dot(from, to);
   if (c < 0.0f) {
-    z = -to;
+    arc.to = -to;
     c = -c;
   }
-  if (c > 1.0f - glm::epsilon<float>())
-    return Quat(glm::mix(from.w, z.w, t), glm::mix(from.x, z.x, t), glm::mix(from.y, z.y, t), glm::mix(from.z, z.z, t));
+  arc.linear = c > 1.0f - glm::epsilon<float>();
+  if (arc.linear) return arc;
   // sin(k angle) / sin(angle) = k sinc(k^2 angle^2) / sinc(angle^2), with angle^2 from the cosine.
   const float a = slerp_detail::acosBySqrt(c);
-  const float angle2 = (1.0f - c) * a * a;
-  const float u = 1.0f - t;
-  const float inverse = 1.0f / slerp_detail::sinc(angle2);
-  return from * (u * slerp_detail::sinc(u * u * angle2) * inverse) +
-         z * (t * slerp_detail::sinc(t * t * angle2) * inverse);
+  arc.angle2 = (1.0f - c) * a * a;
+  arc.inverse = 1.0f / slerp_detail::sinc(arc.angle2);
+  return arc;
 }
+
+// The point at fraction `t` along the arc: the same value slerp(from, to, t) gives.
+inline Quat pointOnArc(const SlerpArc& arc, float t) {
+  const Quat& from = arc.from;
+  const Quat& z = arc.to;
+  if (arc.linear)
+    return Quat(glm::mix(from.w, z.w, t), glm::mix(from.x, z.x, t), glm::mix(from.y, z.y, t), glm::mix(from.z, z.z, t));
+  const float u = 1.0f - t;
+  return from * (u * slerp_detail::sinc(u * u * arc.angle2) * arc.inverse) +
+         z * (t * slerp_detail::sinc(t * t * arc.angle2) * arc.inverse);
+}
+
+// From `from` (t = 0) to `to` (t = 1).
+inline Quat slerp(const Quat& from, const Quat& to, float t) { return pointOnArc(slerpArc(from, to), t); }
 
 }  // namespace engine

@@ -66,6 +66,22 @@ TEST(AnimationClip, ACursorFindsTheSameKeysAsASearch) {
   }
 }
 
+// A kept loop start only spares fmod: a play time growing by frames through thousands of loops
+// (lengths that are not exact binary fractions), jumping ahead, restarting at 0 and going negative
+// gives, bit for bit, the wrapped time computed from scratch.
+TEST(AnimationClip, AKeptLoopStartWrapsExactlyAsFmod) {
+  for (float length : {0.7f, 1.0f / 3.0f, 2.0f}) {
+    auto clip = yawClip("Turn", "Bone", 0.0f, 90.0f, length);
+    double cycleStart = 0.0, seconds = 0.0;
+    for (int frame = 0; frame < 200000; ++frame) {
+      seconds += frame == 150000 ? 37.3 : 1.0 / 60.0;
+      if (frame == 170000) seconds = 0.0;
+      if (frame == 180000) seconds = -0.25;
+      ASSERT_EQ(clip->clipTime(seconds, cycleStart), clip->clipTime(seconds)) << length << " at " << seconds;
+    }
+  }
+}
+
 TEST(AnimationClip, ProblemsNameTheFault) {
   auto clip = yawClip("Turn", "Bone", 0.0f, 90.0f);
   EXPECT_EQ(clip->problem(), "");

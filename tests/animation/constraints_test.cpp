@@ -111,6 +111,32 @@ TEST_F(TwoBoneChain, StretchesStraightTowardsAnUnreachableTarget) {
   expectNear(mid.position(), {0.0f, 0.0f, 1.0f}, 0.02f);  // a hair short of straight, by design
 }
 
+// Two half turns of the solver: a target straight behind a short chain (the chain turns over, about
+// any axis), and a straight chain whose slight bend falls opposite the hint (it turns over about
+// the root-to-target line, towards the hint, keeping the tip on that line).
+TEST_F(TwoBoneChain, HalfTurnsReachTheTargetWithTheKneeTowardsTheHint) {
+  const struct {
+    const char* name;
+    float boneLength;
+    Vec3 target, tipAt;
+  } cases[] = {{"target behind a 0.3 m chain", 0.3f, {0.0f, -0.4f, 0.0f}, {0.0f, -0.4f, 0.0f}},
+               {"bend opposite the hint", 1.0f, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 2.0f}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    mid.setLocalPosition({0.0f, k.boneLength, 0.0f});
+    tip.setLocalPosition({0.0f, k.boneLength, 0.0f});
+    target.setPosition(k.target);
+    solve(1.0f);
+    expectNear(tip.position(), k.tipAt);
+    EXPECT_NEAR(glm::length(mid.position() - root.position()), k.boneLength, 1e-4f);
+    EXPECT_NEAR(glm::length(tip.position() - mid.position()), k.boneLength, 1e-4f);
+    const Vec3 line = glm::normalize(k.target);
+    const Vec3 kneeOff = mid.position() - line * glm::dot(mid.position(), line);
+    const Vec3 hintOff = hint.position() - line * glm::dot(hint.position(), line);
+    EXPECT_GT(glm::dot(kneeOff, hintOff), 0.0f);
+  }
+}
+
 TEST_F(TwoBoneChain, WeightBlendsTheBoneRotationsFromTheAnimatedPose) {
   target.setPosition({0.0f, 1.2f, 0.5f});
   solve(1.0f);
