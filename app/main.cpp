@@ -20,6 +20,7 @@
 #include "app/trace_writer.h"
 #include "app/wiring/content_scenes.h"
 #include "app/wiring/game_script_host.h"
+#include "app/wiring/heap_trimmer.h"
 #include "app/wiring/platform_services.h"
 #include "app/wiring/replay_option.h"
 #include "app/wiring/track_option.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Before the window and the game are made, so that loading them counts as the heap's growth.
+  app::HeapTrimmer heapTrimmer;
   // Declared before the scene: the window and its GL context outlive the renderer's GL objects.
   std::unique_ptr<app::Frontend> frontend;
   try {
@@ -240,6 +243,7 @@ int main(int argc, char** argv) {
     loop.runFrame(frontend->nextFrameSeconds());
     host.takePendingScreenshot();
     frontend->afterFrame(scene);
+    heapTrimmer.afterFrame();
   }
   if (signals.quitRequested()) {
     engine::Log::info(std::string("Stopping on ") + (signals.signalNumber() == SIGINT ? "SIGINT" : "SIGTERM"));

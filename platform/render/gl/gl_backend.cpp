@@ -15,6 +15,7 @@
 #include "platform/render/gl/buffer_offset.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/gpu_mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/png_writer.h"
@@ -28,6 +29,7 @@ struct GpuMesh {
   std::weak_ptr<const Mesh> source;  // expired: the mesh is gone and the buffers can go too
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  GLenum indexType = GL_UNSIGNED_INT;
   Bounds bounds;
 };
 
@@ -102,7 +104,9 @@ struct ShadowMap {
     size = wanted;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16-bit depth: over the sun view's 399 m that is 6 mm a step, far finer than the shadow
+    // test's bias (0.6 m), and half the memory of a 24-bit map (which a software GL stores in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -475,7 +479,7 @@ class GlRenderBackend final : public RenderBackend {
       glBindTexture(GL_TEXTURE_2D, textured ? gpuTexture(m.texture) : whiteTexture_);
       glUniform1i(u.hasTexture, textured ? 1 : 0);
       glBindVertexArray(gpu.vao);
-      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
       ++stats.drawCalls;
       stats.triangles += gpu.indexCount / 3;
     }
@@ -493,7 +497,8 @@ class GlRenderBackend final : public RenderBackend {
     // Both faces cast: thin parts (a ramp's top) shadow from either side.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    // The units step is the depth format's smallest one: 4 steps of 24 bits, said in 16-bit steps.
+    glPolygonOffset(2.0f, 4.0f / 256.0f);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum frustum(lightViewProj);
@@ -507,7 +512,7 @@ class GlRenderBackend final : public RenderBackend {
       if (!visible(frustum, gpu.bounds, model)) continue;
       glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(model));
       glBindVertexArray(gpu.vao);
-      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
       ++stats.drawCalls;
       stats.triangles += gpu.indexCount / 3;
     }
@@ -592,29 +597,36 @@ class GlRenderBackend final : public RenderBackend {
       releaseMesh(it->second);
       meshes_.erase(it);
     }
+    const gl::GpuMeshData data = gl::packMesh(*mesh);
     GpuMesh gpu;
     gpu.source = mesh;
-    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    gpu.indexCount = static_cast<GLsizei>(data.indexCount());
+    gpu.indexType = data.shortIndexed() ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     gpu.bounds = mesh->bounds();
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(gl::GpuVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    if (data.shortIndexed()) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.shortIndices.size() * sizeof(std::uint16_t)),
+                   data.shortIndices.data(), GL_STATIC_DRAW);
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.longIndices.size() * sizeof(std::uint32_t)),
+                   data.longIndices.data(), GL_STATIC_DRAW);
+    }
+    const auto stride = static_cast<GLsizei>(sizeof(gl::GpuVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, gl::bufferOffset(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, gl::bufferOffset(offsetof(gl::GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, gl::bufferOffset(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_SHORT, GL_TRUE, stride, gl::bufferOffset(offsetof(gl::GpuVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, gl::bufferOffset(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, gl::bufferOffset(offsetof(gl::GpuVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, gl::bufferOffset(offsetof(Vertex, color)));
+    glVertexAttribPointer(3, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride, gl::bufferOffset(offsetof(gl::GpuVertex, color)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return meshes_.insert_or_assign(mesh.get(), std::move(gpu)).first->second;
