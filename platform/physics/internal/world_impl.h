@@ -103,8 +103,18 @@ struct PhysicsWorld::Impl {
   detail::ColliderRecord* colliderAt(const btCollisionObject* object, int childIndex) const;
   detail::BodyRecord* recordOf(const Rigidbody& body) const;
 
+  // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, made and
+  // written up front (4.4 MB resident for the whole game). A ride has a few dozen touching pairs
+  // (the bike, a ragdoll's limbs); pairs beyond the pools come from the heap.
+  static btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+
   Scene& scene;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{smallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
