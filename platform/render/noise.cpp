@@ -36,9 +36,6 @@ std::vector<LatticeStep> latticeSteps(const std::vector<float>& at, float freque
   return steps;
 }
 
-// One 3D octave at depth `depth` added into `sums` (times `amplitude`) over the grid, step for
-// step the arithmetic of stb_perlin_noise3_internal with the per-column, per-row and per-octave
-// parts worked out once.
 // stb_perlin's twelve gradient directions, read back through its own gradient function.
 struct Basis {
   float axis[12][3] = {};
@@ -80,56 +77,55 @@ struct CellCorners {
   }
 };
 
+// Walks the grid row by row, keeping a lattice cell's corner gradients while the columns stay in
+// that cell, and adds `amplitude` times `value(corners, column, row)` into `sums`.
+template <class Value>
+void addOctave(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, const LatticeStep& z,
+               unsigned char seed, float amplitude, std::vector<float>& sums, Value value) {
+  if (columns.empty()) return;
+  std::size_t i = 0;
+  for (const LatticeStep& y : rows) {
+    CellCorners c(columns.front(), y, z, seed);
+    int cell = columns.front().first;
+    for (const LatticeStep& x : columns) {
+      if (x.first != cell) {
+        c = CellCorners(x, y, z, seed);
+        cell = x.first;
+      }
+      sums[i++] += amplitude * value(c, x, y);
+    }
+  }
+}
+
 // One 3D octave at depth `depth` added into `sums` (times `amplitude`) over the grid, step for
 // step the arithmetic of stb_perlin_noise3_internal with the per-column, per-row, per-cell and
 // per-octave parts worked out once.
 void addOctave3(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, float depth,
                 unsigned char seed, float amplitude, std::vector<float>& sums) {
-  if (columns.empty()) return;
   const LatticeStep z(depth);
   const float w = z.weight;
-  std::size_t i = 0;
-  for (const LatticeStep& y : rows) {
-    const float v = y.weight;
-    CellCorners c(columns.front(), y, z, seed);
-    int cell = columns.front().first;
-    for (const LatticeStep& x : columns) {
-      if (x.first != cell) {
-        c = CellCorners(x, y, z, seed);
-        cell = x.first;
-      }
-      const float near = x.fraction, far = x.fraction - 1;
-      const float n00 = stb__perlin_lerp(c.at[0][0][0].at(near), c.at[0][0][1].at(near), w);
-      const float n01 = stb__perlin_lerp(c.at[0][1][0].at(near), c.at[0][1][1].at(near), w);
-      const float n10 = stb__perlin_lerp(c.at[1][0][0].at(far), c.at[1][0][1].at(far), w);
-      const float n11 = stb__perlin_lerp(c.at[1][1][0].at(far), c.at[1][1][1].at(far), w);
-      const float n0 = stb__perlin_lerp(n00, n01, v), n1 = stb__perlin_lerp(n10, n11, v);
-      sums[i++] += amplitude * stb__perlin_lerp(n0, n1, x.weight);
-    }
-  }
+  addOctave(columns, rows, z, seed, amplitude, sums,
+            [w](const CellCorners& c, const LatticeStep& x, const LatticeStep& y) {
+              const float near = x.fraction, far = x.fraction - 1;
+              const float n00 = stb__perlin_lerp(c.at[0][0][0].at(near), c.at[0][0][1].at(near), w);
+              const float n01 = stb__perlin_lerp(c.at[0][1][0].at(near), c.at[0][1][1].at(near), w);
+              const float n10 = stb__perlin_lerp(c.at[1][0][0].at(far), c.at[1][0][1].at(far), w);
+              const float n11 = stb__perlin_lerp(c.at[1][1][0].at(far), c.at[1][1][1].at(far), w);
+              const float n0 = stb__perlin_lerp(n00, n01, y.weight), n1 = stb__perlin_lerp(n10, n11, y.weight);
+              return stb__perlin_lerp(n0, n1, x.weight);
+            });
 }
 
 // The first octave (depth 0) added into `sums` over the grid: perlinNoise2's arithmetic.
 void addOctave2(const std::vector<LatticeStep>& columns, const std::vector<LatticeStep>& rows, unsigned char seed,
                 float amplitude, std::vector<float>& sums) {
-  if (columns.empty()) return;
-  const LatticeStep z(0.0f);
-  std::size_t i = 0;
-  for (const LatticeStep& y : rows) {
-    const float v = y.weight;
-    CellCorners c(columns.front(), y, z, seed);
-    int cell = columns.front().first;
-    for (const LatticeStep& x : columns) {
-      if (x.first != cell) {
-        c = CellCorners(x, y, z, seed);
-        cell = x.first;
-      }
-      const float near = x.fraction, far = x.fraction - 1;
-      const float n0 = stb__perlin_lerp(c.at[0][0][0].at(near), c.at[0][1][0].at(near), v);
-      const float n1 = stb__perlin_lerp(c.at[1][0][0].at(far), c.at[1][1][0].at(far), v);
-      sums[i++] += amplitude * stb__perlin_lerp(n0, n1, x.weight);
-    }
-  }
+  addOctave(columns, rows, LatticeStep(0.0f), seed, amplitude, sums,
+            [](const CellCorners& c, const LatticeStep& x, const LatticeStep& y) {
+              const float near = x.fraction, far = x.fraction - 1;
+              const float n0 = stb__perlin_lerp(c.at[0][0][0].at(near), c.at[0][1][0].at(near), y.weight);
+              const float n1 = stb__perlin_lerp(c.at[1][0][0].at(far), c.at[1][1][0].at(far), y.weight);
+              return stb__perlin_lerp(n0, n1, x.weight);
+            });
 }
 
 }  // namespace
