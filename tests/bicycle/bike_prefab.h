@@ -15,9 +15,11 @@
 #include "events/game_event.h"
 #include "platform/content/content_library.h"
 #include "platform/content/resources.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
+#include "platform/input/input_system.h"
 
 namespace bike_prefab {
 
@@ -58,6 +60,19 @@ class Content {
   }
 
   engine::ContentLibrary library_;
+};
+
+// What a test that rides the bike holds, in the order it must be made: the log captured, the
+// game's content (which outlives the scene), the scene with its frame loop and emulated input.
+// Fixtures derive from SceneTest<>, or SceneTest<::testing::TestWithParam<P>> for a table.
+template <class Base = ::testing::Test>
+class SceneTest : public Base {
+ protected:
+  engine::LogCapture log;
+  Content content;
+  engine::Scene scene;
+  engine::FrameLoop loop{scene};
+  engine::InputSystem& input = engine::InputSystem::ensure(scene);
 };
 
 }  // namespace bike_prefab

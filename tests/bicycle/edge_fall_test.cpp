@@ -25,13 +25,7 @@ using engine::Vec3;
 
 namespace {
 
-class EdgeFall : public ::testing::TestWithParam<int> {
- protected:
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
-};
+class EdgeFall : public bike_prefab::SceneTest<::testing::TestWithParam<int>> {};
 
 TEST_P(EdgeFall, ABikeLeavingTheLandAnywhereIsCaughtByTheFloor) {
   const int n = GetParam();

@@ -25,13 +25,8 @@ using engine::Vec3;
 
 namespace {
 
-class HoldStill : public ::testing::Test {
+class HoldStill : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   engine::Rigidbody* body = nullptr;
 

@@ -31,14 +31,7 @@ class CountingListener final : public Vorlo::GameEvents::GameEventListener {
 };
 
 // (angle between the bike's heading and the kerb line in degrees, speed m/s, kerb height m)
-class KerbStrike : public ::testing::TestWithParam<std::tuple<float, float, float>> {
- protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
-};
+class KerbStrike : public bike_prefab::SceneTest<::testing::TestWithParam<std::tuple<float, float, float>>> {};
 
 TEST_P(KerbStrike, UpAndDownAKerbIsNoCrash) {
   const auto [angle, speed, height] = GetParam();

@@ -44,13 +44,8 @@ struct Jump {
   int crashes = 0;
 };
 
-class KickerTest : public ::testing::Test {
+class KickerTest : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   engine::Rigidbody* body = nullptr;
   CountingListener* crashes = nullptr;

@@ -41,13 +41,8 @@ class CountingListener final : public Vorlo::GameEvents::GameEventListener {
 
 enum class GroundKind { Box, Heightfield };
 
-class RideTest : public ::testing::Test {
+class RideTest : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   BicycleController* bike = nullptr;
   CountingListener* crashes = nullptr;

@@ -39,13 +39,8 @@ class RecordingMotor final : public engine::RumbleMotor {
   std::vector<Rumble>* calls_;
 };
 
-class RumbleTest : public ::testing::Test {
+class RumbleTest : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::PreferenceStore& store = *scene.services().add(std::make_unique<engine::PreferenceStore>(""));
   std::vector<Rumble> calls;
 

@@ -62,13 +62,8 @@ std::string describe(const TurnCase& c) {
 
 float headingOf(const Vec3& v) { return std::atan2(v.x, v.z) * engine::kRadToDeg; }
 
-class TurnDirection : public ::testing::TestWithParam<std::tuple<TurnCase, float>> {
+class TurnDirection : public bike_prefab::SceneTest<::testing::TestWithParam<std::tuple<TurnCase, float>>> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* root = nullptr;
   engine::Rigidbody* body = nullptr;
   BumpStopWatch* bumpStops = nullptr;

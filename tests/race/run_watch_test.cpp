@@ -29,13 +29,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;  // the unscaled frames the watch plays on
 
-class RunWatchTest : public ::testing::Test {
+class RunWatchTest : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   replay::RunSession* session = nullptr;
   engine::GameObject* bike = nullptr;
   Cyclist* cyclist = nullptr;

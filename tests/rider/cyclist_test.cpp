@@ -22,13 +22,8 @@ namespace {
 // Where the test rider's hips sit on the bike (m, bike frame): over the saddle.
 const Vec3 kHipsOnBike{0.0f, 1.05f, -0.25f};
 
-class CyclistTest : public ::testing::Test {
+class CyclistTest : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   engine::GameObject* bikeObject = nullptr;
   BicycleController* bike = nullptr;
   test_rider::Rider rider;

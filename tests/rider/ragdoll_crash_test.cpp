@@ -46,13 +46,8 @@ class CrashRecorder final : public Vorlo::GameEvents::GameEventListener {
   }
 };
 
-class RagdollCrash : public ::testing::Test {
+class RagdollCrash : public bike_prefab::SceneTest<> {
  protected:
-  engine::LogCapture log;
-  bike_prefab::Content content;
-  engine::Scene scene;
-  engine::FrameLoop loop{scene};
-  engine::InputSystem& input = engine::InputSystem::ensure(scene);
   CrashRecorder* recorder = nullptr;
   BicycleController* bike = nullptr;
   Cyclist* cyclist = nullptr;
