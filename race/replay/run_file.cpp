@@ -240,25 +240,28 @@ void writeRig(Writer& w, const Run& run) {
   for (std::size_t i = 0; i < (movers ? run.moverPositions.size() : 0); ++i) w.vec3(run.moverPositions[i]);
 }
 
+// A count of rig parts, then that many part paths. False (with the reader failed) if they do not read.
+bool readPartPaths(Reader& r, const char* what, std::vector<std::string>& paths) {
+  const std::uint16_t count = r.integer<std::uint16_t>(what);
+  if (r.failed()) return false;
+  if (count > kMaxRigParts) {
+    r.fail("too many rig parts");
+    return false;
+  }
+  paths.reserve(count);
+  for (std::uint16_t i = 0; i < count && !r.failed(); ++i) paths.push_back(r.text(what, kMaxRigPathText));
+  return !r.failed();
+}
+
 void readRig(Reader& r, std::size_t poseCount, Run& run) {
   const char* what = "the rig";
-  const std::uint16_t parts = r.integer<std::uint16_t>(what);
-  if (r.failed()) return;
-  if (parts > kMaxRigParts) return r.fail("too many rig parts");
-  run.rigParts.reserve(parts);
-  for (std::uint16_t i = 0; i < parts && !r.failed(); ++i) run.rigParts.push_back(r.text(what, kMaxRigPathText));
-  if (r.failed()) return;
-  const std::size_t count = parts * poseCount;
+  if (!readPartPaths(r, what, run.rigParts)) return;
+  const std::size_t count = run.rigParts.size() * poseCount;
   if (count * 4 > r.remaining()) return r.fail("truncated in the rig");
   run.rig.resize(count);
   for (std::size_t i = 0; i < count; ++i) run.rig[i].bits = r.integer<std::uint32_t>(what);
-  const std::uint16_t movers = r.integer<std::uint16_t>(what);
-  if (r.failed()) return;
-  if (movers > kMaxRigParts) return r.fail("too many rig parts");
-  run.moverParts.reserve(movers);
-  for (std::uint16_t i = 0; i < movers && !r.failed(); ++i) run.moverParts.push_back(r.text(what, kMaxRigPathText));
-  if (r.failed()) return;
-  const std::size_t positions = movers * poseCount;
+  if (!readPartPaths(r, what, run.moverParts)) return;
+  const std::size_t positions = run.moverParts.size() * poseCount;
   if (positions * 12 > r.remaining()) return r.fail("truncated in the rig");
   run.moverPositions.resize(positions);
   for (std::size_t i = 0; i < positions && !r.failed(); ++i) {
