@@ -1,6 +1,8 @@
 // Runs the real bikegame executable, as a player, a script or CI would.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,23 @@ inline int runBikegame(const std::string& arguments, const std::string& environm
   const std::string command = environment + " " + BIKEGAME_EXE + " " + arguments + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts `bikegame <arguments>` in the background with its output thrown away, for a test that
+// stops or kills it: its process id, or -1 when it could not be started.
+inline pid_t spawnBikegame(std::vector<std::string> arguments) {
+  std::string exe = BIKEGAME_EXE;
+  std::vector<char*> argv = {exe.data()};
+  for (std::string& word : arguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
 // A path in the temporary folder that no other test process uses.

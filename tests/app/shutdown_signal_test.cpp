@@ -24,19 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-pid_t spawnBikegame(const std::vector<std::string>& args) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, STDOUT_FILENO);
-  ::dup2(null, STDERR_FILENO);
-  std::vector<char*> argv{const_cast<char*>(BIKEGAME_EXE)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ::execv(BIKEGAME_EXE, argv.data());
-  ::_exit(127);
-}
-
 // The exit status once `pid` has ended, or -1 when it is still running after `limit` (then it
 // is killed, so that no test leaves a game behind).
 int waitAtMost(pid_t pid, std::chrono::milliseconds limit) {

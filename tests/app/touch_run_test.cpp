@@ -127,18 +127,8 @@ TEST(TouchRun, TheSetChosenInTheSettingsSurvivesAKillRightAfterTheyClose) {
     {"at": 1.2, "click": "Controls 1"},
     {"at": 1.4, "click": "Close"},
     {"at": 3600, "quit": true}]})");
-  const std::string exe = BIKEGAME_EXE;
-  std::vector<std::string> words = {exe, "--headless", "--prefs", prefs, "--script", script, "--trace", trace};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = spawnBikegame({"--headless", "--prefs", prefs, "--script", script, "--trace", trace});
+  ASSERT_NE(pid, -1);
   // The trace line of the Close click is written once the click has run (the panel closed).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (readText(trace).find(R"("name":"Close")") == std::string::npos && std::chrono::steady_clock::now() < deadline)

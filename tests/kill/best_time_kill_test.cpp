@@ -20,6 +20,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/preference_store.h"
+#include "tests/app/run_bikegame.h"
 
 extern char** environ;
 
@@ -56,19 +57,8 @@ void writeOldStore(const std::string& path) {
 // Starts the game on track 1 with the autopilot; it quits shortly after the end-of-level menu
 // has offered the time.
 pid_t startRide(const std::string& prefs, const std::string& script, const std::string& trace) {
-  std::vector<std::string> args = {BIKEGAME_EXE, "--headless", "--track",  "1",    "--frame-dt", "0.05",
-                                   "--prefs",    prefs,        "--script", script, "--trace",    trace};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, BIKEGAME_EXE, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return spawnBikegame(
+      {"--headless", "--track", "1", "--frame-dt", "0.05", "--prefs", prefs, "--script", script, "--trace", trace});
 }
 
 // Waits until the game's trace shows the finish (the store follows 2 s of game time later); false
